@@ -1,0 +1,33 @@
+#pragma once
+#include <chrono>
+
+namespace rt {
+
+// The only source of time in the runtime: the real one in the game, a manual one in tests.
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual double nowMs() const = 0;
+};
+
+class RealClock : public Clock {
+ public:
+  RealClock() : start_(std::chrono::steady_clock::now()) {}
+  double nowMs() const override {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+  }
+
+ private:
+  std::chrono::steady_clock::time_point start_;
+};
+
+class ManualClock : public Clock {
+ public:
+  double nowMs() const override { return now_; }
+  void advance(double ms) { now_ += ms; }
+
+ private:
+  double now_ = 0;
+};
+
+}  // namespace rt

@@ -1,0 +1,84 @@
+#include "runtime/Loop.h"
+
+#include <SDL.h>
+
+#include <cassert>
+
+namespace rt {
+
+namespace {
+Loop* currentLoop = nullptr;
+constexpr const char* kPoll = "poll";
+}  // namespace
+
+Loop::Loop(Clock& clock, double ticksPerSecond)
+    : clock_(clock), ticksPerSecond_(ticksPerSecond), timers_(clock), tweens_(clock) {
+  currentLoop = this;
+}
+
+Loop::~Loop() {
+  if (currentLoop == this) currentLoop = nullptr;
+}
+
+Loop& Loop::current() {
+  assert(currentLoop && "no loop exists");
+  return *currentLoop;
+}
+
+bool Loop::exists() { return currentLoop != nullptr; }
+
+ListenerId Loop::onTick(std::function<void()> fn) {
+  return tickListeners_.addEventListener(ENTER_FRAME, [fn = std::move(fn)](Event&) { fn(); });
+}
+
+void Loop::removeTick(ListenerId id) { tickListeners_.removeEventListener(id); }
+
+ListenerId Loop::onPoll(std::function<void()> fn) {
+  return pollers_.addEventListener(kPoll, [fn = std::move(fn)](Event&) { fn(); });
+}
+
+void Loop::removePoll(ListenerId id) { pollers_.removeEventListener(id); }
+
+void Loop::post(std::function<void()> fn) {
+  std::lock_guard lock(postedMutex_);
+  posted_.push_back(std::move(fn));
+}
+
+void Loop::drainPosted() {
+  std::deque<std::function<void()>> work;
+  {
+    std::lock_guard lock(postedMutex_);
+    work.swap(posted_);
+  }
+  for (auto& fn : work) fn();
+}
+
+void Loop::tick() {
+  ++tickCount_;
+  drainPosted();
+  Event poll(kPoll);
+  pollers_.dispatchEvent(poll);
+  if (participant_) participant_->pollInput();
+  timers_.runDue();
+  if (participant_) participant_->advanceTimelines();
+  Event enterFrame(ENTER_FRAME);
+  tickListeners_.dispatchEvent(enterFrame);
+  tweens_.update();
+  if (participant_) participant_->render();
+}
+
+void Loop::run() {
+  double next = clock_.nowMs();
+  while (!(participant_ && participant_->quitRequested())) {
+    tick();
+    next += tickMs();
+    const double wait = next - clock_.nowMs();
+    if (wait > 0) {
+      SDL_Delay(static_cast<Uint32>(wait));
+    } else if (wait < -tickMs() * 5) {
+      next = clock_.nowMs();  // far behind (a stall): do not try to catch up
+    }
+  }
+}
+
+}  // namespace rt
