@@ -1,0 +1,136 @@
+#pragma once
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "runtime/Easing.h"
+#include "runtime/EventDispatcher.h"
+#include "runtime/Geometry.h"
+#include "runtime/Tweener.h"
+
+namespace rt {
+
+class Container;
+class Stage;
+class RenderContext;
+
+// A node of the retained display tree. Objects are shared: code may hold a child it found by
+// name for as long as it likes. The parent link is weak.
+class DisplayObject : public EventDispatcher, public std::enable_shared_from_this<DisplayObject> {
+ public:
+  DisplayObject();
+  ~DisplayObject() override;
+
+  // Transform, relative to the parent. Rotation in degrees, clockwise (y grows downward).
+  double x() const { return x_; }
+  double y() const { return y_; }
+  double scaleX() const { return scaleX_; }
+  double scaleY() const { return scaleY_; }
+  double rotation() const { return rotation_; }
+  void setX(double v) { x_ = v; }
+  void setY(double v) { y_ = v; }
+  void setPosition(double px, double py) { x_ = px; y_ = py; }
+  void setScaleX(double v) { scaleX_ = v; }
+  void setScaleY(double v) { scaleY_ = v; }
+  void setScale(double v) { scaleX_ = scaleY_ = v; }
+  void setRotation(double degrees);
+
+  // Opacity 0..1; what is drawn uses the product down the tree.
+  double alpha() const { return alpha_; }
+  void setAlpha(double v);
+  double concatenatedAlpha() const;
+
+  bool visible() const { return visible_; }
+  void setVisible(bool v) { visible_ = v; }
+
+  // Instance name ("btnJugar_mc").
+  const std::string& name() const { return name_; }
+  void setName(std::string n) { name_ = std::move(n); }
+
+  Container* parent() const { return parent_; }
+  // The stage this object is shown on, or null when it is not in a shown tree.
+  Stage* stage() const;
+  void removeFromParent();
+
+  // Pointer switches: whether this object takes presses itself (containers: see mouseChildren).
+  bool mouseEnabled() const { return mouseEnabled_; }
+  void setMouseEnabled(bool v) { mouseEnabled_ = v; }
+  // Hand cursor over this object (desktop).
+  bool useHandCursor() const { return useHandCursor_; }
+  void setUseHandCursor(bool v) { useHandCursor_ = v; }
+
+  // Clips what this object draws (and where it takes presses) to what the mask draws. The mask
+  // itself is not drawn. Null removes the mask.
+  void setMask(std::shared_ptr<DisplayObject> mask);
+  const std::shared_ptr<DisplayObject>& mask() const { return mask_; }
+  bool isUsedAsMask() const { return maskUsers_ > 0; }
+
+  // Geometry.
+  Matrix localMatrix() const { return Matrix::fromTransform(x_, y_, scaleX_, scaleY_, rotation_); }
+  // From this object's coordinates to the stage's (screen pixels).
+  Matrix concatenatedMatrix() const;
+  Point localToGlobal(Point p) const;
+  Point globalToLocal(Point p) const;
+  // Bounds of what this object and its children draw, in `space`'s coordinates (null: the
+  // stage's). Invisible children are left out.
+  Rect getBounds(const DisplayObject* space) const;
+  // Bounds in this object's own coordinates.
+  Rect localBounds() const;
+  // Width and height in the parent's coordinates; setting them changes the scale.
+  double width() const;
+  double height() const;
+  void setWidth(double w);
+  void setHeight(double h);
+
+  // Named numeric properties for tweens and data-driven code: "x", "y", "scaleX", "scaleY",
+  // "rotation", "alpha", "width", "height"; subclasses may add their own.
+  virtual bool setProperty(std::string_view property, double value);
+  virtual std::optional<double> getProperty(std::string_view property) const;
+
+  // Tweens named properties of this object on the current loop's tweener. A new tween of a
+  // property replaces a running one on it (whose completion is then dropped).
+  TweenId tweenTo(std::initializer_list<std::pair<std::string, double>> targets, double seconds,
+                  Easing easing = Easing::quadOut(), std::function<void()> onComplete = nullptr);
+  void killTweens();
+
+  // The topmost object under a point in stage coordinates that takes the press, honouring
+  // visibility, masks and the pointer switches; null when none. `forPointer` false ignores the
+  // pointer switches (pure drawn-shape test).
+  virtual DisplayObject* hitTestPoint(Point global, bool forPointer) const;
+
+  // ---- For subclasses and the renderer ----
+  // Bounds of this object's own drawing (without children), in its own coordinates.
+  virtual Rect contentBounds() const { return {}; }
+  // Whether this object's own drawing covers a point of its own coordinates (transparent
+  // pixels do not count).
+  virtual bool hitsContent(Point /*local*/) const { return false; }
+  // Draws this object's own content (children are drawn by their container).
+  virtual void drawContent(RenderContext& /*ctx*/, const Matrix& /*toScreen*/, double /*alpha*/) {}
+  // One tick of this object's timeline, for clips; called once per tick for shown objects.
+  virtual void advanceFrame() {}
+  virtual Container* asContainer() { return nullptr; }
+  virtual const Container* asContainer() const { return nullptr; }
+
+ protected:
+  // Whether a stage point lies inside this object's mask (true when it has none).
+  bool insideMask(Point global) const;
+
+ private:
+  friend class Container;
+  double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
+  bool visible_ = true;
+  bool mouseEnabled_ = true;
+  bool useHandCursor_ = false;
+  std::string name_;
+  Container* parent_ = nullptr;
+  std::shared_ptr<DisplayObject> mask_;
+  int maskUsers_ = 0;
+};
+
+using DisplayObjectPtr = std::shared_ptr<DisplayObject>;
+
+}  // namespace rt

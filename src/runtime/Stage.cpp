@@ -1,0 +1,8 @@
+#include "runtime/Stage.h"
+
+namespace rt {
+
+Stage::Stage() = default;
+Stage::~Stage() = default;
+
+}  // namespace rt
