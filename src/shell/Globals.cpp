@@ -1,12 +1,9 @@
 #include "shell/Globals.h"
 
-#include "BuildSettings.h"
 #include "events/GlobalEvent.h"
 
 Globals& Globals::getInstance() {
   static Globals instance;
-  static const bool pathSet = (setServerPath(settings::kServerBaseUrl), true);
-  (void)pathSet;
   return instance;
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "BuildSettings.h"
 #include "kit/Params.h"
 #include "runtime/Easing.h"
 #include "runtime/EventDispatcher.h"
@@ -28,8 +29,8 @@ class Globals : public rt::EventDispatcher {
 
   static inline double Y_WINDOW_IN = 0;
   static inline double Y_WINDOW_OUT = 0;
-  static inline std::string SERVER_PATH;
-  static inline std::string EXECUTE_FILE;
+  static inline std::string SERVER_PATH = settings::kServerBaseUrl;
+  static inline std::string EXECUTE_FILE = SERVER_PATH + EXECUTE_SCRIPT;
   static inline double SCREEN_WIDTH = 1024;
   static inline double SCREEN_HEIGHT = 768;
   static inline double APP_WIDTH = 1024;
