@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// One trivia question; the first option is always the right answer.
+class DataTrivia {
+ public:
+  DataTrivia() = default;
+  DataTrivia(std::string pregunta, std::string opcion1, std::string opcion2, std::string opcion3);
+
+  std::string pregunta;
+  std::string opcion1;
+  std::string opcion2;
+  std::string opcion3;
+  // opcion1, opcion2, opcion3, in that order.
+  std::vector<std::string> opciones;
+};

@@ -1,0 +1,94 @@
+#include "data/DataUsuario.h"
+
+#include "data/AppData.h"
+#include "kit/remote/phpgateway/PHPGateway.h"
+#include "runtime/Debug.h"
+#include "runtime/Loop.h"
+#include "shell/Main.h"
+
+namespace {
+
+// Strings as they are; numbers as their decimal text (a hand-edited file may hold "departamento": 5).
+std::string textOf(const nlohmann::json& user, const char* key) {
+  const auto it = user.find(key);
+  if (it == user.end()) return {};
+  if (it->is_string()) return it->get<std::string>();
+  if (it->is_number()) return it->dump();
+  return {};
+}
+
+}  // namespace
+
+std::shared_ptr<DataUsuario> DataUsuario::create() { return std::shared_ptr<DataUsuario>(new DataUsuario()); }
+
+void DataUsuario::guardar() {
+  mustSave = true;
+  AppData::persistData();
+  send();
+}
+
+nlohmann::ordered_json DataUsuario::getObject() const {
+  nlohmann::ordered_json user = nlohmann::ordered_json::object();
+  if (!id.empty()) user["id"] = id;
+  user["nombre"] = nombre;
+  user["escuela"] = escuela;
+  user["departamento"] = departamento;
+  user["ano"] = ano;
+  return user;
+}
+
+void DataUsuario::setObject(const nlohmann::json& user) {
+  if (!user.is_object()) return;
+  if (const std::string storedId = textOf(user, "id"); !storedId.empty()) id = storedId;
+  nombre = textOf(user, "nombre");
+  escuela = textOf(user, "escuela");
+  departamento = textOf(user, "departamento");
+  ano = textOf(user, "ano");
+  if (id.empty()) {
+    mustSave = true;
+    send();
+  }
+}
+
+void DataUsuario::send() {
+  Main::logText("save user");
+  auto gateway = PHPGateway::create(
+      "usuarios", "save", {{"nombre", nombre}, {"escuela", escuela}, {"departamento", departamento}, {"ano", ano}});
+  auto listeners = std::make_shared<std::pair<rt::ListenerId, rt::ListenerId>>();
+  auto stopListening = [listeners](PHPGatewayEvent& event) {
+    event.php->removeEventListener(listeners->first);
+    event.php->removeEventListener(listeners->second);
+  };
+  auto self = shared_from_this();
+  listeners->first = gateway->on<PHPGatewayEvent>(PHPGatewayEvent::ON_COMPLETE, [self, stopListening](PHPGatewayEvent& e) {
+    stopListening(e);
+    self->onSent(e);
+  });
+  listeners->second = gateway->on<PHPGatewayEvent>(PHPGatewayEvent::ON_ERROR, [self, stopListening](PHPGatewayEvent& e) {
+    stopListening(e);
+    self->onSendFailed(e);
+  });
+  gateway->load();
+}
+
+void DataUsuario::onSent(const PHPGatewayEvent& event) {
+  const auto& answer = *event.result;
+  const auto newId = answer.find("usuario_id");
+  // An answer without an id leaves the record waiting; the next start sends it again.
+  if (newId == answer.end() || newId->second.empty()) return;
+  Main::logText("usuario saved");
+  id = newId->second;
+  mustSave = false;
+  AppData::persistData();
+}
+
+void DataUsuario::onSendFailed(const PHPGatewayEvent& event) {
+  Main::logText("error saving user");
+  Main::logText(event.errmsg);
+  if (!rt::Loop::exists()) {
+    rt::debugOutput("DataUsuario: no loop to retry on");
+    return;
+  }
+  // Retried without limit: the record must reach the server some day, and a try costs nothing.
+  rt::Loop::current().timers().after(RETRY_DELAY_MS, [self = shared_from_this()] { self->send(); });
+}

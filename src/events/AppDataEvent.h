@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+#include "runtime/Event.h"
+
+// Events of the progress store.
+class AppDataEvent : public rt::Event {
+ public:
+  static constexpr const char* ON_INITIAL_DATA_LOADED = "onInitialDataLoaded";
+  static constexpr const char* ON_ERROR = "onError";
+
+  explicit AppDataEvent(std::string type, std::string errmsg = "")
+      : rt::Event(std::move(type)), errmsg(std::move(errmsg)) {}
+
+  std::string errmsg;
+};

@@ -1,0 +1,86 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/EventDispatcher.h"
+#include "runtime/FormEncoding.h"
+
+namespace rt {
+
+class Loop;
+class HttpClient;
+
+struct HttpResponse {
+  bool received = false;  // an HTTP answer arrived (of any status)
+  long status = 0;
+  std::string body;
+  bool timedOut = false;  // the request took longer than its timeout
+  std::string error;      // why no answer arrived
+};
+
+// One request in flight. Holding it is optional: the client keeps the request until it ends.
+class HttpRequest {
+ public:
+  using Completion = std::function<void(const HttpResponse&)>;
+
+  // Stops the request; its completion will not be called. Harmless once it has ended.
+  void cancel();
+  bool pending() const { return static_cast<bool>(done_); }
+
+ private:
+  friend class HttpClient;
+  explicit HttpRequest(HttpClient* client, Completion done) : client_(client), done_(std::move(done)) {}
+  void finish(const HttpResponse& response);
+
+  HttpClient* client_;
+  Completion done_;
+  void* handle_ = nullptr;
+  std::string postBody_;
+  std::string received_;
+  std::array<char, 256> errorText_{};
+};
+
+// HTTP over libcurl's multi interface, driven by the loop's poll: no threads, and every completion
+// runs on the loop, at the start of a tick. HTTPS certificates and host names are always checked.
+// Make it after the loop and drop it before.
+class HttpClient {
+ public:
+  explicit HttpClient(Loop& loop);
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  // The client of this run; there is at most one at a time.
+  static HttpClient& current();
+  static bool exists();
+
+  // POSTs the variables form-encoded (UTF-8) to an http or https address. The completion runs
+  // exactly once, on the loop, unless the request is cancelled; exceeding `timeoutMs` in all
+  // counts as a failure.
+  std::shared_ptr<HttpRequest> postForm(const std::string& url, const FormVariables& variables, double timeoutMs,
+                                        HttpRequest::Completion done);
+
+  std::size_t pendingCount() const { return pending_.size() + failed_.size(); }
+
+  // Waits at most `maxMs` of real time for network activity of the pending requests (returns at
+  // once when there are none). For drivers without a display, which would otherwise spin.
+  void waitForNetwork(int maxMs);
+
+ private:
+  friend class HttpRequest;
+  void poll();
+  void cancel(HttpRequest& request);
+  void failLater(const std::shared_ptr<HttpRequest>& request, const std::string& why);
+
+  Loop& loop_;
+  ListenerId pollId_ = 0;
+  void* multi_ = nullptr;
+  std::map<void*, std::shared_ptr<HttpRequest>> pending_;
+  std::vector<std::pair<std::shared_ptr<HttpRequest>, HttpResponse>> failed_;
+};
+
+}  // namespace rt
