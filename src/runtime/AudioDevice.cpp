@@ -1,0 +1,117 @@
+#include "runtime/AudioDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/Debug.h"
+
+namespace rt {
+
+namespace {
+constexpr const char* kSilentDriver = "dummy";
+constexpr int kBufferFrames = 1024;  // about 23 ms of latency
+
+int mixerVolume(double volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME)); }
+
+void chooseDriver(const std::string& driver) {
+  if (driver.empty()) {
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  } else {
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
+  }
+}
+
+// Opens the mixer on a driver; the text of the failure otherwise.
+std::string tryOpen(const std::string& driver) {
+  chooseDriver(driver);
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SDL_GetError();
+  // No allowed changes: SDL converts to whatever the hardware wants, our chunks keep one format.
+  if (Mix_OpenAudioDevice(AudioDevice::kFrequency, AUDIO_S16SYS, AudioDevice::kChannels, kBufferFrames, nullptr, 0) !=
+      0) {
+    std::string error = Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return error;
+  }
+  return {};
+}
+}  // namespace
+
+AudioDevice& AudioDevice::instance() {
+  static AudioDevice* device = [] {
+    auto* d = new AudioDevice();  // lives for the whole process, past static destruction
+    d->openOn({});
+    return d;
+  }();
+  return *device;
+}
+
+void AudioDevice::open(const std::string& driver) {
+  AudioDevice& device = instance();
+  device.close();
+  device.openOn(driver);
+}
+
+std::uint64_t AudioDevice::msToFrames(double ms) {
+  return ms <= 0 ? 0 : static_cast<std::uint64_t>(ms * kFrequency / 1000.0);
+}
+
+void AudioDevice::openOn(const std::string& driver) {
+  std::string error = tryOpen(driver);
+  if (!error.empty() && driver != kSilentDriver) {
+    debugOutput("No audio output (" + error + "); sound runs silently");
+    error = tryOpen(kSilentDriver);
+  }
+  if (!error.empty()) {
+    debugOutput("Audio unavailable: " + error);
+    return;
+  }
+  Mix_Init(MIX_INIT_OGG);
+  Mix_AllocateChannels(kMixerChannels);
+  owners_.assign(kMixerChannels, 0);
+  const char* current = SDL_GetCurrentAudioDriver();
+  silent_ = current && std::string(current) == kSilentDriver;
+  ready_ = true;
+}
+
+void AudioDevice::close() {
+  if (!ready_) return;
+  Mix_HaltChannel(-1);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  owners_.assign(kMixerChannels, 0);
+  ready_ = false;
+  silent_ = false;
+}
+
+MixerSlot AudioDevice::start(Mix_Chunk* chunk, bool repeat, double volume) {
+  if (!ready_ || !chunk) return {};
+  // Only this thread starts sounds, so a channel found idle stays idle until we start it; setting
+  // its volume first means not a single sample plays at the previous sound's volume.
+  for (int channel = 0; channel < kMixerChannels; ++channel) {
+    if (Mix_Playing(channel)) continue;
+    Mix_Volume(channel, mixerVolume(volume));
+    if (Mix_PlayChannel(channel, chunk, repeat ? -1 : 0) != channel) return {};
+    owners_[channel] = ++lastToken_;
+    return {channel, lastToken_};
+  }
+  return {};
+}
+
+bool AudioDevice::owns(const MixerSlot& slot) const {
+  return ready_ && slot.channel >= 0 && slot.channel < kMixerChannels && owners_[slot.channel] == slot.token;
+}
+
+void AudioDevice::setVolume(const MixerSlot& slot, double volume) {
+  if (owns(slot)) Mix_Volume(slot.channel, mixerVolume(volume));
+}
+
+void AudioDevice::halt(const MixerSlot& slot) {
+  if (!owns(slot)) return;
+  Mix_HaltChannel(slot.channel);
+  owners_[slot.channel] = 0;
+}
+
+}  // namespace rt

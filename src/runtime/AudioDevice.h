@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace rt {
+
+// A mixer channel as handed out to one playing sound. The mixer reuses a channel as soon as its
+// sound has finished, so every start gets a fresh token and only the holder of the current token
+// may still change that channel.
+struct MixerSlot {
+  int channel = -1;
+  std::uint64_t token = 0;
+};
+
+// The process-wide audio output (SDL_mixer). Every sound is a chunk on a channel, in one fixed
+// sample format, so decoded sounds stay valid whatever the hardware runs at. When no output can be
+// opened it falls back to SDL's dummy output: the game runs silently with the same bookkeeping.
+class AudioDevice {
+ public:
+  static constexpr int kFrequency = 44100;
+  static constexpr int kChannels = 2;
+  static constexpr int kBytesPerFrame = kChannels * 2;  // 16-bit samples
+  static constexpr int kMixerChannels = 32;
+
+  // The device, opened on first use.
+  static AudioDevice& instance();
+  // Opens (or reopens) the output on the named SDL audio driver; empty: the platform's choice.
+  // Sounds playing at that moment are cut off.
+  static void open(const std::string& driver = {});
+
+  // Whether sounds can be decoded and played at all (false only when SDL has no audio whatever).
+  bool ready() const { return ready_; }
+  // Whether what plays goes nowhere (the dummy output).
+  bool silent() const { return silent_; }
+
+  // Starts a chunk on a free channel; `repeat` loops it seamlessly until halted. An empty slot
+  // (channel -1) when every channel is busy: the caller keeps its bookkeeping without sound.
+  MixerSlot start(Mix_Chunk* chunk, bool repeat, double volume);
+  void setVolume(const MixerSlot& slot, double volume);
+  void halt(const MixerSlot& slot);
+
+  static double framesToMs(std::uint64_t frames) { return frames * 1000.0 / kFrequency; }
+  static std::uint64_t msToFrames(double ms);
+
+ private:
+  AudioDevice() = default;
+  void openOn(const std::string& driver);
+  void close();
+  bool owns(const MixerSlot& slot) const;
+
+  bool ready_ = false;
+  bool silent_ = false;
+  std::vector<std::uint64_t> owners_;
+  std::uint64_t lastToken_ = 0;
+};
+
+}  // namespace rt

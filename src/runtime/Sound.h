@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "runtime/SoundChannel.h"
+
+namespace rt {
+
+class SoundBuffer;
+
+// A sound that can be played any number of times, each play on its own channel. Sounds made
+// from the same encoded bytes share one decoded buffer.
+class Sound {
+ public:
+  using EncodedBytes = std::vector<std::uint8_t>;
+
+  // A new sound of Ogg Vorbis or WAV bytes, decoded on first use of those bytes. Null when they
+  // do not decode.
+  static std::shared_ptr<Sound> fromBytes(const std::shared_ptr<const EncodedBytes>& bytes);
+
+  explicit Sound(std::shared_ptr<const SoundBuffer> buffer) : buffer_(std::move(buffer)) {}
+
+  double lengthMs() const;
+  // Starts at `startMs` into the sound (clamped to its length); `repeat` loops it from the
+  // beginning at each end. Null when there is no loop to time it by.
+  std::shared_ptr<SoundChannel> play(double startMs = 0, double volume = 1, bool repeat = false) const;
+
+ private:
+  std::shared_ptr<const SoundBuffer> buffer_;
+};
+
+}  // namespace rt
