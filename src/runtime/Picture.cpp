@@ -1,0 +1,133 @@
+#include "runtime/Picture.h"
+
+#include <SDL_image.h>
+
+#include <atomic>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "runtime/Debug.h"
+
+namespace rt {
+
+namespace {
+std::atomic<std::uint64_t> nextPictureId{1};
+
+Uint32 pixelAt(const SDL_Surface* s, int x, int y) {
+  return static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
+}
+}  // namespace
+
+Picture::Picture(PictureInfo info)
+    : id_(nextPictureId++),
+      width_(info.width),
+      height_(info.height),
+      origin_(info.origin),
+      smoothing_(info.smoothing),
+      declaredPixelScale_(info.pixelScale > 0 ? info.pixelScale : 2) {}
+
+Picture::~Picture() = default;
+
+std::shared_ptr<Picture> Picture::fromSurface(SurfacePtr pixels, PictureInfo info) {
+  std::shared_ptr<Picture> p(new Picture(info));
+  p->pixels_ = toArgb(pixels.get());
+  p->decodeTried_ = true;
+  if (p->pixels_ && (p->width_ <= 0 || p->height_ <= 0)) {
+    p->width_ = p->pixels_->w / p->declaredPixelScale_;
+    p->height_ = p->pixels_->h / p->declaredPixelScale_;
+  }
+  return p;
+}
+
+std::shared_ptr<Picture> Picture::fromEncoded(std::vector<std::uint8_t> bytes, PictureInfo info) {
+  std::shared_ptr<Picture> p(new Picture(info));
+  p->encoded_ = std::move(bytes);
+  // Without a declared size the pixels give it, so they are needed now.
+  if (p->width_ <= 0 || p->height_ <= 0) {
+    p->decode();
+    if (p->pixels_) {
+      p->width_ = p->pixels_->w / p->declaredPixelScale_;
+      p->height_ = p->pixels_->h / p->declaredPixelScale_;
+    }
+  }
+  return p;
+}
+
+std::shared_ptr<Picture> Picture::fromFile(const std::string& path, PictureInfo info) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (bytes.empty()) debugOutput("picture file unreadable: " + path);
+  auto p = fromEncoded(std::move(bytes), info);
+  p->decode();
+  return p;
+}
+
+void Picture::decode() const {
+  if (decodeTried_) return;
+  decodeTried_ = true;
+  if (encoded_.empty()) return;
+  SDL_RWops* rw = SDL_RWFromConstMem(encoded_.data(), static_cast<int>(encoded_.size()));
+  SurfacePtr decoded(rw ? IMG_Load_RW(rw, 1) : nullptr);
+  if (!decoded) {
+    debugOutput(std::string("picture does not decode: ") + IMG_GetError());
+  } else {
+    pixels_ = toArgb(decoded.get());
+  }
+  encoded_.clear();
+  encoded_.shrink_to_fit();
+}
+
+const SDL_Surface* Picture::pixels() const {
+  decode();
+  return pixels_.get();
+}
+
+int Picture::pixelWidth() const {
+  const SDL_Surface* s = pixels();
+  return s ? s->w : 0;
+}
+
+int Picture::pixelHeight() const {
+  const SDL_Surface* s = pixels();
+  return s ? s->h : 0;
+}
+
+double Picture::pixelScaleX() const { return width_ > 0 ? pixelWidth() / width_ : 0; }
+
+double Picture::pixelScaleY() const { return height_ > 0 ? pixelHeight() / height_ : 0; }
+
+void Picture::setHitMask(SurfacePtr mask) {
+  hitMask_.clear();
+  hitMaskWidth_ = hitMaskHeight_ = 0;
+  SurfacePtr argb = toArgb(mask.get());
+  if (!argb) return;
+  hitMaskWidth_ = argb->w;
+  hitMaskHeight_ = argb->h;
+  hitMask_.resize(static_cast<std::size_t>(argb->w) * argb->h);
+  for (int y = 0; y < argb->h; ++y) {
+    for (int x = 0; x < argb->w; ++x) {
+      const Uint32 px = pixelAt(argb.get(), x, y);
+      const unsigned a = px >> 24, r = (px >> 16) & 255, g = (px >> 8) & 255, b = px & 255;
+      const unsigned light = (r + g + b) / 3 * a / 255;
+      hitMask_[static_cast<std::size_t>(y) * argb->w + x] = light >= 128 ? 1 : 0;
+    }
+  }
+}
+
+bool Picture::hitsAt(Point local) const {
+  const double u = local.x - origin_.x, v = local.y - origin_.y;
+  if (u < 0 || v < 0 || u >= width_ || v >= height_) return false;
+  if (!hitMask_.empty()) {
+    const int x = std::min(hitMaskWidth_ - 1, static_cast<int>(u * hitMaskWidth_ / width_));
+    const int y = std::min(hitMaskHeight_ - 1, static_cast<int>(v * hitMaskHeight_ / height_));
+    return hitMask_[static_cast<std::size_t>(y) * hitMaskWidth_ + x] != 0;
+  }
+  const SDL_Surface* s = pixels();
+  if (!s) return false;
+  const int x = std::min(s->w - 1, static_cast<int>(u * s->w / width_));
+  const int y = std::min(s->h - 1, static_cast<int>(v * s->h / height_));
+  return (pixelAt(s, x, y) >> 24) >= 128;
+}
+
+}  // namespace rt

@@ -1,0 +1,85 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/Geometry.h"
+#include "runtime/Surface.h"
+
+namespace rt {
+
+// How a picture sits in design space (as a package manifest describes it).
+struct PictureInfo {
+  // Design size. 0 means "pixels / pixelScale".
+  double width = 0;
+  double height = 0;
+  // Where the picture's top-left corner lies in its own coordinates.
+  Point origin;
+  bool smoothing = true;
+  // Source pixels per design unit when width/height are not given (art is made at twice the design size).
+  double pixelScale = 2;
+};
+
+// One shared decoded image. Bitmaps are light views of it; the renderer prepares textures from
+// its pixels at the scale they are shown. A picture whose pixels fail to decode keeps its design
+// size and draws nothing.
+class Picture {
+ public:
+  // Takes the decoded pixels (any SDL format with or without alpha). Safe on any thread: it makes
+  // no renderer calls, so a loader may build pictures on a worker.
+  static std::shared_ptr<Picture> fromSurface(SurfacePtr pixels, PictureInfo info);
+  // Keeps the encoded PNG/JPEG bytes and decodes them (SDL2_image) on first use.
+  static std::shared_ptr<Picture> fromEncoded(std::vector<std::uint8_t> bytes, PictureInfo info);
+  // Reads and decodes a file now; a picture that draws nothing when it cannot.
+  static std::shared_ptr<Picture> fromFile(const std::string& path, PictureInfo info);
+
+  ~Picture();
+  Picture(const Picture&) = delete;
+  Picture& operator=(const Picture&) = delete;
+
+  // Presses follow this mask instead of the alpha: a grey image at design size, light (>= 50%)
+  // where the picture takes a press. Null clears it.
+  void setHitMask(SurfacePtr mask);
+
+  double width() const { return width_; }
+  double height() const { return height_; }
+  Point origin() const { return origin_; }
+  // The design-space rectangle the picture covers in its own coordinates.
+  Rect bounds() const { return {origin_.x, origin_.y, width_, height_}; }
+  bool smoothing() const { return smoothing_; }
+
+  // Decoded pixels (ARGB8888, straight alpha), decoding on first call; null when undecodable.
+  const SDL_Surface* pixels() const;
+  int pixelWidth() const;
+  int pixelHeight() const;
+  // Source pixels per design unit, horizontally and vertically.
+  double pixelScaleX() const;
+  double pixelScaleY() const;
+
+  // Whether a point of the picture's own coordinates takes a press: inside the bounds and on
+  // the hit mask, or on a pixel at least half opaque when there is no mask.
+  bool hitsAt(Point local) const;
+
+  // Unique for the run; the renderer keys its texture cache by it.
+  std::uint64_t id() const { return id_; }
+
+ private:
+  explicit Picture(PictureInfo info);
+  void decode() const;
+
+  std::uint64_t id_;
+  double width_ = 0, height_ = 0;
+  Point origin_;
+  bool smoothing_ = true;
+  double declaredPixelScale_ = 2;
+  mutable std::vector<std::uint8_t> encoded_;
+  mutable SurfacePtr pixels_;
+  mutable bool decodeTried_ = false;
+  std::vector<std::uint8_t> hitMask_;  // one byte per design unit cell, 1 = takes presses
+  int hitMaskWidth_ = 0, hitMaskHeight_ = 0;
+};
+
+using PicturePtr = std::shared_ptr<Picture>;
+
+}  // namespace rt

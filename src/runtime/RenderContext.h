@@ -1,0 +1,127 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/Geometry.h"
+#include "runtime/Surface.h"
+
+namespace rt {
+
+class DisplayObject;
+class Picture;
+class Texture;
+struct CacheSlot;
+
+// Screen pixels per local unit along a leaf's own x and y axes.
+struct RasterScale {
+  double x = 1;
+  double y = 1;
+};
+
+// An image a leaf drew for the renderer: pixel (0, 0) lies at `origin` of the leaf's own
+// coordinates and one local unit spans `scaleX` x `scaleY` pixels (normally the RasterScale asked
+// for). A null surface draws nothing.
+struct RasterImage {
+  SurfacePtr surface;  // ARGB8888 preferred; straight alpha
+  Point origin;
+  double scaleX = 1;
+  double scaleY = 1;
+};
+
+// A leaf's image kept as a texture between frames. The renderer produces the image again only
+// when the leaf called invalidate() or the leaf's scale on screen changed. A texture left unused
+// for a while is dropped and made again when next drawn.
+class CachedSurface {
+ public:
+  CachedSurface();
+  ~CachedSurface();
+  CachedSurface(const CachedSurface&) = delete;
+  CachedSurface& operator=(const CachedSurface&) = delete;
+
+  // What the leaf draws changed.
+  void invalidate();
+  // How many images were produced so far (tests check that nothing is redrawn needlessly).
+  std::uint64_t productions() const;
+
+ private:
+  friend class RenderContext;
+  std::shared_ptr<CacheSlot> slot_;
+};
+
+// What leaves draw with. The stage owns one per renderer and walks the display tree with it;
+// `toScreen` matrices handed to leaves map their own coordinates to the pixels of the current
+// target (the screen, or a layer while masks are composed).
+//
+// A leaf that draws an image of its own (text, vector shapes) keeps a CachedSurface and calls
+//   ctx.drawCached(cache_, [&](RasterScale s) { return myImageAt(s); }, toScreen, alpha);
+// from drawContent().
+class RenderContext {
+ public:
+  using Producer = std::function<RasterImage(RasterScale)>;
+
+  explicit RenderContext(SDL_Renderer* renderer);
+  ~RenderContext();
+  RenderContext(const RenderContext&) = delete;
+  RenderContext& operator=(const RenderContext&) = delete;
+
+  // Draws a leaf's own image through `toScreen`, producing it only when needed. An image shown
+  // at the scale it was produced and not rotated is drawn at whole pixels.
+  void drawCached(CachedSurface& cache, const Producer& produce, const Matrix& toScreen, double alpha,
+                  bool smoothing = true);
+
+  // Draws `picture` over `dest` (own coordinates) from a texture prepared at the scale it is
+  // shown; `mirrored` flips it left-to-right within `dest`. `steady` false says the view's scale
+  // is changing from frame to frame: a few textures of nearby sizes are then reused instead of
+  // preparing one per size.
+  void drawPicture(const Picture& picture, const Rect& dest, const Matrix& toScreen, double alpha, bool smoothing,
+                   bool mirrored = false, bool steady = true);
+
+  // Draws the tree under `root` (its own transform included) to the current target.
+  void drawTree(DisplayObject& root);
+
+  // Starts a frame: counts it, drops textures unused for a while.
+  void beginFrame();
+  SDL_Renderer* renderer() const { return renderer_; }
+  std::uint64_t frame() const { return frame_; }
+  // True when the renderer takes SDL_ComposeCustomBlendMode (GPU renderers); the software
+  // renderer composes masks on the CPU instead.
+  bool customBlendSupported() const { return customBlend_; }
+  // Textures held now (pictures and cached leaf images), for tests and benchmarks.
+  std::size_t textureCount() const;
+
+  // Frames a texture may go unused before it is dropped.
+  static constexpr std::uint64_t kUnusedFramesBeforeDrop = 150;
+
+ private:
+  struct PictureTexture;
+  struct Layer;
+
+  void drawObject(DisplayObject& o, const Matrix& parentToTarget, double parentAlpha);
+  void drawChildren(DisplayObject& o, const Matrix& toTarget, double alpha);
+  bool drawWithRectClip(DisplayObject& o, const Matrix& toTarget, double alpha);
+  void drawMasked(DisplayObject& o, const Matrix& toTarget, double alpha);
+  void drawQuad(SDL_Texture* texture, const Matrix& texToTarget, int texW, int texH, double alpha, bool snap,
+                bool premultiplied);
+  SDL_Texture* pictureTexture(const Picture& picture, double scaleX, double scaleY, bool exact,
+                              double& usedScaleX, double& usedScaleY);
+  void dropUnused();
+
+  SDL_Renderer* renderer_;
+  std::shared_ptr<bool> alive_;
+  bool customBlend_ = false;
+  SDL_BlendMode multiplyAlpha_ = SDL_BLENDMODE_INVALID;
+  SDL_BlendMode premultipliedOver_ = SDL_BLENDMODE_INVALID;
+  std::uint64_t frame_ = 0;
+  std::unordered_multimap<std::uint64_t, std::unique_ptr<PictureTexture>> pictures_;
+  std::vector<std::weak_ptr<CacheSlot>> slots_;
+  std::vector<std::unique_ptr<Layer>> layerPool_;
+  std::size_t layerDepth_ = 0;
+  SDL_Rect targetBounds_{};
+};
+
+}  // namespace rt

@@ -1,0 +1,86 @@
+#include "runtime/Resample.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace rt {
+
+namespace {
+
+// The source cells one output cell covers along an axis, with their coverage.
+struct Span {
+  int first = 0;
+  std::vector<float> weights;
+};
+
+std::vector<Span> spansFor(int sourceSize, int outputSize) {
+  std::vector<Span> spans(static_cast<std::size_t>(outputSize));
+  const double ratio = static_cast<double>(sourceSize) / outputSize;
+  for (int i = 0; i < outputSize; ++i) {
+    const double from = i * ratio, to = std::min<double>(sourceSize, (i + 1) * ratio);
+    Span& s = spans[static_cast<std::size_t>(i)];
+    s.first = static_cast<int>(std::floor(from));
+    for (int k = s.first; k < to; ++k) {
+      const double cover = std::min<double>(k + 1, to) - std::max<double>(k, from);
+      s.weights.push_back(static_cast<float>(cover / ratio));
+    }
+  }
+  return spans;
+}
+
+// One source row filtered horizontally, premultiplied: 4 floats (a, r*a, g*a, b*a) per output pixel.
+void filterRow(const Uint32* row, const std::vector<Span>& spans, std::vector<float>& out) {
+  for (std::size_t i = 0; i < spans.size(); ++i) {
+    float a = 0, r = 0, g = 0, b = 0;
+    const Span& s = spans[i];
+    for (std::size_t k = 0; k < s.weights.size(); ++k) {
+      const Uint32 px = row[s.first + static_cast<int>(k)];
+      const float pa = static_cast<float>(px >> 24) * s.weights[k];
+      a += pa;
+      r += pa * static_cast<float>((px >> 16) & 255);
+      g += pa * static_cast<float>((px >> 8) & 255);
+      b += pa * static_cast<float>(px & 255);
+    }
+    out[i * 4] = a;
+    out[i * 4 + 1] = r;
+    out[i * 4 + 2] = g;
+    out[i * 4 + 3] = b;
+  }
+}
+
+Uint32 unpremultiplied(const float* acc) {
+  const float a = acc[0];
+  if (a <= 0.5f / 255.f) return 0;
+  auto channel = [a](float v) { return static_cast<Uint32>(std::clamp(v / a + 0.5f, 0.f, 255.f)); };
+  const Uint32 alpha = static_cast<Uint32>(std::clamp(a + 0.5f, 0.f, 255.f));
+  return alpha << 24 | channel(acc[1]) << 16 | channel(acc[2]) << 8 | channel(acc[3]);
+}
+
+}  // namespace
+
+SurfacePtr downscaleArea(const SDL_Surface* source, int width, int height) {
+  if (!source || width <= 0 || height <= 0) return nullptr;
+  width = std::min(width, source->w);
+  height = std::min(height, source->h);
+  SurfacePtr out = makeArgbSurface(width, height);
+  if (!out) return nullptr;
+  const auto columns = spansFor(source->w, width);
+  const auto rows = spansFor(source->h, height);
+  const int sourceStride = source->pitch / 4, outStride = out->pitch / 4;
+  const auto* src = static_cast<const Uint32*>(source->pixels);
+  auto* dst = static_cast<Uint32*>(out->pixels);
+  std::vector<float> filtered(static_cast<std::size_t>(width) * 4), acc(filtered.size());
+  for (int y = 0; y < height; ++y) {
+    std::fill(acc.begin(), acc.end(), 0.f);
+    const Span& s = rows[static_cast<std::size_t>(y)];
+    for (std::size_t k = 0; k < s.weights.size(); ++k) {
+      filterRow(src + (s.first + static_cast<int>(k)) * sourceStride, columns, filtered);
+      for (std::size_t i = 0; i < acc.size(); ++i) acc[i] += filtered[i] * s.weights[k];
+    }
+    for (int x = 0; x < width; ++x) dst[y * outStride + x] = unpremultiplied(&acc[static_cast<std::size_t>(x) * 4]);
+  }
+  return out;
+}
+
+}  // namespace rt

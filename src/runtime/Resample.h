@@ -1,0 +1,11 @@
+#pragma once
+#include "runtime/Surface.h"
+
+namespace rt {
+
+// Area-average (box) downscale of an ARGB8888 surface to `width` x `height`, both no larger than
+// the source: each output pixel is the coverage-weighted mean of the source pixels under it,
+// averaged with premultiplied alpha so transparent pixels do not darken edges.
+SurfacePtr downscaleArea(const SDL_Surface* source, int width, int height);
+
+}  // namespace rt

@@ -1,0 +1,20 @@
+#pragma once
+#include <SDL.h>
+
+#include <memory>
+
+namespace rt {
+
+// Owned SDL surface. The runtime keeps pixels as SDL_PIXELFORMAT_ARGB8888 with straight
+// (not premultiplied) alpha.
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// A new transparent ARGB8888 surface; null (with a debug line) when it cannot be made.
+SurfacePtr makeArgbSurface(int width, int height);
+// The surface converted to ARGB8888 (a copy); null when `source` is null or conversion fails.
+SurfacePtr toArgb(const SDL_Surface* source);
+
+}  // namespace rt
