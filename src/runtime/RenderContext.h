@@ -14,7 +14,6 @@ namespace rt {
 
 class DisplayObject;
 class Picture;
-class Texture;
 struct CacheSlot;
 
 // Screen pixels per local unit along a leaf's own x and y axes.
@@ -102,17 +101,23 @@ class RenderContext {
   struct Layer;
 
   void drawObject(DisplayObject& o, const Matrix& parentToTarget, double parentAlpha);
-  void drawChildren(DisplayObject& o, const Matrix& toTarget, double alpha);
+  void drawPlaced(DisplayObject& o, const Matrix& toTarget, double alpha);
+  void drawUnmasked(DisplayObject& o, const Matrix& toTarget, double alpha);
+  Matrix maskToTarget(const DisplayObject& o, const Matrix& toTarget) const;
   bool drawWithRectClip(DisplayObject& o, const Matrix& toTarget, double alpha);
   void drawMasked(DisplayObject& o, const Matrix& toTarget, double alpha);
-  void drawQuad(SDL_Texture* texture, const Matrix& texToTarget, int texW, int texH, double alpha, bool snap,
-                bool premultiplied);
-  SDL_Texture* pictureTexture(const Picture& picture, double scaleX, double scaleY, bool exact,
-                              double& usedScaleX, double& usedScaleY);
+  Layer* layerAt(std::size_t depth, int w, int h);
+  void beginLayer(SDL_Texture* texture, int w, int h);
+  SDL_Texture* combineOnGpu(Layer& layer, const SDL_Rect& area);
+  SDL_Texture* combineOnCpu(Layer& layer, const SDL_Rect& area);
+  void setClip(const SDL_Rect& clip);
+  void drawQuad(SDL_Texture* texture, const Matrix& texToTarget, int texW, int texH, double alpha, bool snap);
+  SDL_Texture* pictureTexture(const Picture& picture, double wantW, double wantH, bool steady, double& usedW,
+                              double& usedH);
   void dropUnused();
 
   SDL_Renderer* renderer_;
-  std::shared_ptr<bool> alive_;
+  std::shared_ptr<bool> alive_;  // textures check it before destroying themselves
   bool customBlend_ = false;
   SDL_BlendMode multiplyAlpha_ = SDL_BLENDMODE_INVALID;
   SDL_BlendMode premultipliedOver_ = SDL_BLENDMODE_INVALID;
@@ -121,7 +126,7 @@ class RenderContext {
   std::vector<std::weak_ptr<CacheSlot>> slots_;
   std::vector<std::unique_ptr<Layer>> layerPool_;
   std::size_t layerDepth_ = 0;
-  SDL_Rect targetBounds_{};
+  SDL_Rect clip_{};
 };
 
 }  // namespace rt

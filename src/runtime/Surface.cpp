@@ -1,5 +1,7 @@
 #include "runtime/Surface.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 
 #include "runtime/Debug.h"
@@ -20,6 +22,25 @@ SurfacePtr toArgb(const SDL_Surface* source) {
   if (!source) return nullptr;
   SurfacePtr s(SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(source), SDL_PIXELFORMAT_ARGB8888, 0));
   if (!s) debugOutput(std::string("surface conversion: ") + SDL_GetError());
+  return s;
+}
+
+SurfacePtr fromPremultiplied(const unsigned char* pixels, int width, int height, int strideBytes) {
+  SurfacePtr s = makeArgbSurface(width, height);
+  if (!s) return nullptr;
+  for (int y = 0; y < height; ++y) {
+    const auto* in = reinterpret_cast<const Uint32*>(pixels + static_cast<std::ptrdiff_t>(y) * strideBytes);
+    auto* out = reinterpret_cast<Uint32*>(static_cast<unsigned char*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+    for (int x = 0; x < width; ++x) {
+      const Uint32 px = in[x], a = px >> 24;
+      if (a == 0 || a == 255) {
+        out[x] = a == 0 ? 0 : px;
+        continue;
+      }
+      const auto channel = [a](Uint32 v) { return std::min<Uint32>(255, (v * 255 + a / 2) / a); };
+      out[x] = a << 24 | channel((px >> 16) & 255) << 16 | channel((px >> 8) & 255) << 8 | channel(px & 255);
+    }
+  }
   return s;
 }
 

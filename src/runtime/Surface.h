@@ -17,4 +17,7 @@ SurfacePtr makeArgbSurface(int width, int height);
 // The surface converted to ARGB8888 (a copy); null when `source` is null or conversion fails.
 SurfacePtr toArgb(const SDL_Surface* source);
 
+// An ARGB8888 straight-alpha copy of premultiplied native-endian ARGB pixels (what cairo draws).
+SurfacePtr fromPremultiplied(const unsigned char* pixels, int width, int height, int strideBytes);
+
 }  // namespace rt

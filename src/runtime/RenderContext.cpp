@@ -1,0 +1,463 @@
+#include "runtime/RenderContext.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/Container.h"
+#include "runtime/Debug.h"
+#include "runtime/DisplayObject.h"
+#include "runtime/Picture.h"
+#include "runtime/Resample.h"
+#include "runtime/Shape.h"
+
+namespace rt {
+
+namespace {
+
+void destroyIfAlive(SDL_Texture* texture, const std::weak_ptr<bool>& rendererAlive) {
+  if (texture && !rendererAlive.expired()) SDL_DestroyTexture(texture);
+}
+
+bool near(double a, double b, double tolerance) { return std::abs(a - b) <= tolerance; }
+
+bool axisAligned(const Matrix& m) { return near(m.b, 0, 1e-9) && near(m.c, 0, 1e-9); }
+
+Matrix translation(double x, double y) { return {1, 0, 0, 1, x, y}; }
+
+Matrix scaling(double sx, double sy) { return {sx, 0, 0, sy, 0, 0}; }
+
+SDL_Texture* uploadTexture(SDL_Renderer* renderer, const SDL_Surface* argb) {
+  SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, argb->w, argb->h);
+  if (!t) {
+    debugOutput(std::string("texture: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_UpdateTexture(t, nullptr, argb->pixels, argb->pitch);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  return t;
+}
+
+}  // namespace
+
+// ---- CachedSurface ----
+
+struct CacheSlot {
+  SDL_Texture* texture = nullptr;
+  std::weak_ptr<bool> rendererAlive;
+  int width = 0, height = 0;
+  Point origin;
+  double imageScaleX = 1, imageScaleY = 1;
+  RasterScale producedFor;
+  bool dirty = true;
+  std::uint64_t productions = 0;
+  std::uint64_t lastUsedFrame = 0;
+
+  void release() {
+    destroyIfAlive(texture, rendererAlive);
+    texture = nullptr;
+  }
+  ~CacheSlot() { release(); }
+};
+
+CachedSurface::CachedSurface() : slot_(std::make_shared<CacheSlot>()) {}
+CachedSurface::~CachedSurface() = default;
+void CachedSurface::invalidate() { slot_->dirty = true; }
+std::uint64_t CachedSurface::productions() const { return slot_->productions; }
+
+// ---- RenderContext ----
+
+struct RenderContext::PictureTexture {
+  SDL_Texture* texture = nullptr;
+  std::weak_ptr<bool> rendererAlive;
+  int width = 0, height = 0;
+  std::uint64_t lastUsedFrame = 0;
+  ~PictureTexture() { destroyIfAlive(texture, rendererAlive); }
+};
+
+// Two target textures a masked object and its mask are drawn into, and (software renderer) the
+// texture their CPU combination is uploaded to. One per mask nesting depth, reused every frame.
+struct RenderContext::Layer {
+  SDL_Texture* content = nullptr;
+  SDL_Texture* mask = nullptr;
+  SDL_Texture* combined = nullptr;
+  int width = 0, height = 0;
+  std::weak_ptr<bool> rendererAlive;
+  std::vector<Uint32> contentPixels, maskPixels;
+  void release() {
+    for (SDL_Texture** t : {&content, &mask, &combined}) {
+      destroyIfAlive(*t, rendererAlive);
+      *t = nullptr;
+    }
+  }
+  ~Layer() { release(); }
+};
+
+RenderContext::RenderContext(SDL_Renderer* renderer) : renderer_(renderer), alive_(std::make_shared<bool>(true)) {
+  multiplyAlpha_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                              SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+  premultipliedOver_ =
+      SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                 SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+  if (SDL_Texture* probe = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1, 1)) {
+    customBlend_ = SDL_SetTextureBlendMode(probe, multiplyAlpha_) == 0 &&
+                   SDL_SetTextureBlendMode(probe, premultipliedOver_) == 0;
+    SDL_DestroyTexture(probe);
+  }
+}
+
+RenderContext::~RenderContext() {
+  pictures_.clear();
+  layerPool_.clear();
+  for (auto& weak : slots_) {
+    if (auto slot = weak.lock()) slot->release();
+  }
+}
+
+std::size_t RenderContext::textureCount() const {
+  std::size_t n = pictures_.size();
+  for (const auto& weak : slots_) {
+    if (auto slot = weak.lock(); slot && slot->texture) ++n;
+  }
+  return n;
+}
+
+void RenderContext::beginFrame() {
+  ++frame_;
+  if (frame_ % 30 == 0) dropUnused();
+}
+
+void RenderContext::dropUnused() {
+  const auto stale = [this](std::uint64_t lastUsed) { return frame_ - lastUsed > kUnusedFramesBeforeDrop; };
+  std::erase_if(pictures_, [&](const auto& entry) { return stale(entry.second->lastUsedFrame); });
+  std::erase_if(slots_, [&](const std::weak_ptr<CacheSlot>& weak) {
+    auto slot = weak.lock();
+    if (!slot) return true;
+    if (!stale(slot->lastUsedFrame)) return false;
+    slot->release();
+    return true;
+  });
+}
+
+void RenderContext::drawQuad(SDL_Texture* texture, const Matrix& texToTarget, int texW, int texH, double alpha,
+                             bool snap) {
+  Matrix m = texToTarget;
+  if (snap && axisAligned(m) && near(std::abs(m.a), 1, 1e-3) && near(std::abs(m.d), 1, 1e-3)) {
+    m.a = m.a > 0 ? 1 : -1;
+    m.d = m.d > 0 ? 1 : -1;
+    m.tx = std::round(m.tx);
+    m.ty = std::round(m.ty);
+  }
+  const auto a8 = static_cast<Uint8>(std::clamp(alpha, 0.0, 1.0) * 255 + 0.5);
+  const SDL_Color color{255, 255, 255, a8};
+  const Point corners[4] = {{0, 0}, {double(texW), 0}, {double(texW), double(texH)}, {0, double(texH)}};
+  const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) {
+    const Point p = m.apply(corners[i]);
+    v[i] = {{static_cast<float>(p.x), static_cast<float>(p.y)}, color, uv[i]};
+  }
+  static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  if (SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 6) != 0) {
+    debugOutput(std::string("draw: ") + SDL_GetError());
+  }
+}
+
+void RenderContext::drawCached(CachedSurface& cache, const Producer& produce, const Matrix& toScreen, double alpha,
+                               bool smoothing) {
+  CacheSlot& slot = *cache.slot_;
+  const RasterScale scale{toScreen.scaleXAbs(), toScreen.scaleYAbs()};
+  if (scale.x <= 1e-6 || scale.y <= 1e-6 || alpha <= 0) return;
+  const bool scaleChanged = !near(scale.x, slot.producedFor.x, 1e-4 * scale.x) ||
+                            !near(scale.y, slot.producedFor.y, 1e-4 * scale.y);
+  const bool otherRenderer = slot.texture && slot.rendererAlive.lock() != alive_;
+  if (otherRenderer) slot.texture = nullptr;  // belongs to a renderer that is gone or another one
+  if (slot.dirty || scaleChanged || !slot.texture) {
+    RasterImage image = produce(scale);
+    ++slot.productions;
+    slot.release();
+    slot.dirty = false;
+    slot.producedFor = scale;
+    if (!image.surface || image.surface->w <= 0 || image.surface->h <= 0) {
+      slot.width = slot.height = 0;
+    } else {
+      SurfacePtr argb = image.surface->format->format == SDL_PIXELFORMAT_ARGB8888 ? std::move(image.surface)
+                                                                                   : toArgb(image.surface.get());
+      if (argb) slot.texture = uploadTexture(renderer_, argb.get());
+      slot.rendererAlive = alive_;
+      slot.width = argb ? argb->w : 0;
+      slot.height = argb ? argb->h : 0;
+      slot.origin = image.origin;
+      slot.imageScaleX = image.scaleX > 0 ? image.scaleX : scale.x;
+      slot.imageScaleY = image.scaleY > 0 ? image.scaleY : scale.y;
+      if (std::none_of(slots_.begin(), slots_.end(),
+                       [&](const std::weak_ptr<CacheSlot>& w) { return w.lock() == cache.slot_; })) {
+        slots_.push_back(cache.slot_);
+      }
+    }
+  }
+  slot.lastUsedFrame = frame_;
+  if (!slot.texture) return;
+  SDL_SetTextureScaleMode(slot.texture, smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  const Matrix texToLocal = translation(slot.origin.x, slot.origin.y) * scaling(1 / slot.imageScaleX, 1 / slot.imageScaleY);
+  drawQuad(slot.texture, toScreen * texToLocal, slot.width, slot.height, alpha, true);
+}
+
+SDL_Texture* RenderContext::pictureTexture(const Picture& picture, double wantW, double wantH, bool exact,
+                                           double& usedW, double& usedH) {
+  const SDL_Surface* source = picture.pixels();
+  if (!source) return nullptr;
+  int w = std::max(1, static_cast<int>(std::lround(wantW)));
+  int h = std::max(1, static_cast<int>(std::lround(wantH)));
+  if (w >= source->w || h >= source->h) {
+    w = source->w;  // shown at the source's size or larger: the GPU filters the source itself
+    h = source->h;
+    exact = true;
+  }
+  // Approximate sizes (the object is being scaled) reuse any texture up to twice as large, and
+  // otherwise make one at the nearest power-of-two reduction above, so a scaling tween makes
+  // only a few textures.
+  const auto range = pictures_.equal_range(picture.id());
+  PictureTexture* best = nullptr;
+  for (auto it = range.first; it != range.second; ++it) {
+    PictureTexture& t = *it->second;
+    const bool fits = exact ? (t.width == w && t.height == h)
+                            : (t.width >= w && t.width <= 2 * w + 1 && t.height >= h && t.height <= 2 * h + 1);
+    if (fits && (!best || t.width < best->width)) best = &t;
+  }
+  if (!best) {
+    if (!exact) {
+      int lw = source->w, lh = source->h;
+      while (lw / 2 >= w && lh / 2 >= h) {
+        lw /= 2;
+        lh /= 2;
+      }
+      w = std::max(1, lw);
+      h = std::max(1, lh);
+    }
+    SurfacePtr scaled;
+    if (w != source->w || h != source->h) scaled = downscaleArea(source, w, h);
+    auto entry = std::make_unique<PictureTexture>();
+    entry->texture = uploadTexture(renderer_, scaled ? scaled.get() : source);
+    if (!entry->texture) return nullptr;
+    entry->rendererAlive = alive_;
+    entry->width = w;
+    entry->height = h;
+    best = entry.get();
+    pictures_.emplace(picture.id(), std::move(entry));
+  }
+  best->lastUsedFrame = frame_;
+  usedW = best->width;
+  usedH = best->height;
+  return best->texture;
+}
+
+void RenderContext::drawPicture(const Picture& picture, const Rect& dest, const Matrix& toScreen, double alpha,
+                                bool smoothing, bool mirrored, bool steady) {
+  if (dest.isEmpty() || alpha <= 0) return;
+  const double wantW = dest.width * toScreen.scaleXAbs(), wantH = dest.height * toScreen.scaleYAbs();
+  if (wantW < 0.5 && wantH < 0.5) return;
+  double texW = 0, texH = 0;
+  SDL_Texture* texture = pictureTexture(picture, wantW, wantH, steady, texW, texH);
+  if (!texture) return;
+  SDL_SetTextureScaleMode(texture, smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  const Matrix texToLocal = mirrored ? translation(dest.right(), dest.y) * scaling(-dest.width / texW, dest.height / texH)
+                                     : translation(dest.x, dest.y) * scaling(dest.width / texW, dest.height / texH);
+  drawQuad(texture, toScreen * texToLocal, static_cast<int>(texW), static_cast<int>(texH), alpha, true);
+}
+
+
+// ---- The tree ----
+
+namespace {
+
+const DisplayObject& rootOf(const DisplayObject& o) {
+  const DisplayObject* top = &o;
+  while (top->parent()) top = top->parent();
+  return *top;
+}
+
+SDL_Rect pixelRect(const Rect& r) {
+  const int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
+  const int x1 = static_cast<int>(std::ceil(r.right())), y1 = static_cast<int>(std::ceil(r.bottom()));
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+SDL_Rect intersection(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect out{};
+  if (!SDL_IntersectRect(&a, &b, &out)) return {0, 0, 0, 0};
+  return out;
+}
+
+Uint32 maskedPixel(Uint32 premultipliedContent, Uint32 maskPixel) {
+  const Uint32 coverage = maskPixel >> 24;
+  const Uint32 a = (premultipliedContent >> 24) * coverage / 255;
+  if (a == 0) return 0;
+  // Back to straight alpha: the software renderer blends straight-alpha textures only.
+  const auto channel = [&](int shift) {
+    const Uint32 premultiplied = ((premultipliedContent >> shift) & 255) * coverage / 255;
+    return std::min<Uint32>(255, (premultiplied * 255 + a / 2) / a) << shift;
+  };
+  return a << 24 | channel(16) | channel(8) | channel(0);
+}
+
+}  // namespace
+
+void RenderContext::drawTree(DisplayObject& root) {
+  int w = 0, h = 0;
+  if (SDL_Texture* target = SDL_GetRenderTarget(renderer_)) {
+    SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
+  } else {
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+  }
+  clip_ = {0, 0, w, h};
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  drawObject(root, Matrix{}, 1.0);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void RenderContext::drawObject(DisplayObject& o, const Matrix& parentToTarget, double parentAlpha) {
+  if (!o.visible() || o.isUsedAsMask()) return;
+  const double alpha = parentAlpha * std::clamp(o.alpha(), 0.0, 1.0);
+  if (alpha <= 0) return;
+  drawPlaced(o, parentToTarget * o.localMatrix(), alpha);
+}
+
+void RenderContext::drawPlaced(DisplayObject& o, const Matrix& toTarget, double alpha) {
+  if (o.mask()) {
+    if (!drawWithRectClip(o, toTarget, alpha)) drawMasked(o, toTarget, alpha);
+    return;
+  }
+  drawUnmasked(o, toTarget, alpha);
+}
+
+void RenderContext::drawUnmasked(DisplayObject& o, const Matrix& toTarget, double alpha) {
+  o.drawContent(*this, toTarget, alpha);
+  if (Container* c = o.asContainer()) {
+    for (const auto& child : c->children()) drawObject(*child, toTarget, alpha);
+  }
+}
+
+Matrix RenderContext::maskToTarget(const DisplayObject& o, const Matrix& toTarget) const {
+  const DisplayObject& mask = *o.mask();
+  if (&rootOf(mask) == &rootOf(o)) return toTarget * (o.concatenatedMatrix().inverted() * mask.concatenatedMatrix());
+  // A mask outside the tree sits as if it were the masked object's sibling.
+  return toTarget * o.localMatrix().inverted() * mask.localMatrix();
+}
+
+bool RenderContext::drawWithRectClip(DisplayObject& o, const Matrix& toTarget, double alpha) {
+  const auto* shape = dynamic_cast<const Shape*>(o.mask().get());
+  const std::optional<Rect> rect = shape ? shape->plainRect() : std::nullopt;
+  if (!rect || shape->mask()) return false;
+  const Matrix m = maskToTarget(o, toTarget);
+  if (!axisAligned(m)) return false;
+  if (!shape->visible()) return true;
+  const Rect r = m.applyToRect(*rect);
+  const SDL_Rect edges{static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
+                       static_cast<int>(std::lround(r.right()) - std::lround(r.x)),
+                       static_cast<int>(std::lround(r.bottom()) - std::lround(r.y))};
+  const SDL_Rect clip = intersection(edges, clip_);
+  if (clip.w <= 0 || clip.h <= 0) return true;
+  const SDL_Rect saved = clip_;
+  setClip(clip);
+  drawUnmasked(o, toTarget, alpha);
+  setClip(saved);
+  return true;
+}
+
+void RenderContext::setClip(const SDL_Rect& clip) {
+  clip_ = clip;
+  SDL_RenderSetClipRect(renderer_, &clip_);
+}
+
+RenderContext::Layer* RenderContext::layerAt(std::size_t depth, int w, int h) {
+  while (layerPool_.size() <= depth) layerPool_.push_back(std::make_unique<Layer>());
+  Layer& layer = *layerPool_[depth];
+  if (layer.content && layer.width >= w && layer.height >= h) return &layer;
+  layer.release();
+  // Room to grow, so a masked object that moves a little does not remake its layer every frame.
+  layer.width = std::max(layer.width, (w + 255) / 256 * 256);
+  layer.height = std::max(layer.height, (h + 255) / 256 * 256);
+  layer.rendererAlive = alive_;
+  for (SDL_Texture** t : {&layer.content, &layer.mask}) {
+    *t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, layer.width, layer.height);
+    if (!*t) {
+      debugOutput(std::string("mask layer: ") + SDL_GetError());
+      layer.release();
+      return nullptr;
+    }
+    SDL_SetTextureScaleMode(*t, SDL_ScaleModeNearest);
+  }
+  if (!customBlend_) {
+    layer.combined = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, layer.width,
+                                       layer.height);
+    if (!layer.combined) {
+      layer.release();
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(layer.combined, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(layer.combined, SDL_ScaleModeNearest);
+  }
+  return &layer;
+}
+
+void RenderContext::beginLayer(SDL_Texture* texture, int w, int h) {
+  SDL_SetRenderTarget(renderer_, texture);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderClear(renderer_);
+  setClip({0, 0, w, h});
+}
+
+void RenderContext::drawMasked(DisplayObject& o, const Matrix& toTarget, double alpha) {
+  DisplayObject& mask = *o.mask();
+  if (!mask.visible()) return;
+  const Matrix maskMatrix = maskToTarget(o, toTarget);
+  const Rect drawn = toTarget.applyToRect(o.localBounds());
+  const Rect clipping = maskMatrix.applyToRect(mask.localBounds());
+  const SDL_Rect area = intersection(intersection(pixelRect(drawn), pixelRect(clipping)), clip_);
+  if (area.w <= 0 || area.h <= 0) return;
+  Layer* layer = layerAt(layerDepth_, area.w, area.h);
+  if (!layer) return;
+
+  SDL_Texture* outerTarget = SDL_GetRenderTarget(renderer_);
+  const SDL_Rect outerClip = clip_;
+  const Matrix shift = translation(-area.x, -area.y);
+  ++layerDepth_;
+  beginLayer(layer->content, area.w, area.h);
+  drawUnmasked(o, shift * toTarget, alpha);
+  beginLayer(layer->mask, area.w, area.h);
+  drawPlaced(mask, shift * maskMatrix, std::clamp(mask.alpha(), 0.0, 1.0));
+  --layerDepth_;
+
+  const SDL_Rect local{0, 0, area.w, area.h};
+  SDL_Texture* result = customBlend_ ? combineOnGpu(*layer, local) : combineOnCpu(*layer, local);
+  SDL_SetRenderTarget(renderer_, outerTarget);
+  setClip(outerClip);
+  if (result) SDL_RenderCopy(renderer_, result, &local, &area);
+}
+
+SDL_Texture* RenderContext::combineOnGpu(Layer& layer, const SDL_Rect& area) {
+  // content *= mask coverage, then the premultiplied result is laid over the outer target.
+  SDL_SetRenderTarget(renderer_, layer.content);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetTextureBlendMode(layer.mask, multiplyAlpha_);
+  SDL_RenderCopy(renderer_, layer.mask, &area, &area);
+  SDL_SetTextureBlendMode(layer.content, premultipliedOver_);
+  return layer.content;
+}
+
+SDL_Texture* RenderContext::combineOnCpu(Layer& layer, const SDL_Rect& area) {
+  const std::size_t n = static_cast<std::size_t>(area.w) * area.h;
+  layer.contentPixels.resize(n);
+  layer.maskPixels.resize(n);
+  SDL_SetRenderTarget(renderer_, layer.mask);
+  SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, layer.maskPixels.data(), area.w * 4);
+  SDL_SetRenderTarget(renderer_, layer.content);
+  SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, layer.contentPixels.data(), area.w * 4);
+  for (std::size_t i = 0; i < n; ++i) layer.contentPixels[i] = maskedPixel(layer.contentPixels[i], layer.maskPixels[i]);
+  SDL_UpdateTexture(layer.combined, &area, layer.contentPixels.data(), area.w * 4);
+  return layer.combined;
+}
+
+}  // namespace rt
