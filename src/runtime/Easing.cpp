@@ -23,6 +23,10 @@ double Easing::apply(double t) const {
       const double u = t - 1;
       return u * u * u * u * u + 1;
     }
+    case Kind::QuadIn:
+      return t * t;
+    case Kind::SineInOut:
+      return (1 - std::cos(t * std::numbers::pi)) / 2;
   }
   return t;
 }

@@ -1,0 +1,83 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "runtime/EventDispatcher.h"
+#include "runtime/Library.h"
+
+namespace rt {
+
+class Loop;
+
+struct PackageLoadResult {
+  bool ok = false;
+  std::string error;    // why it failed
+  std::string package;  // the package's own name, once read
+};
+
+// Loads a package file into a library without holding up the loop: the file is read in slices,
+// one per tick, and taken apart and decoded on a worker thread; the result is handed back to
+// the loop, where the definitions join the library, all or nothing. The loop and the library
+// must outlive the loader; destroying the loader cancels a load under way.
+class PackageLoader {
+ public:
+  using Done = std::function<void(const PackageLoadResult&)>;
+  static constexpr std::size_t kDefaultSliceBytes = 1 << 20;
+
+  explicit PackageLoader(Library& library);
+  ~PackageLoader();
+  PackageLoader(const PackageLoader&) = delete;
+  PackageLoader& operator=(const PackageLoader&) = delete;
+
+  // Starts loading; returns at once. `done` runs once, on the loop, on a later tick. A load
+  // still under way is cancelled first (its `done` never runs).
+  void load(const std::string& path, Done done);
+  // The same for a package already in memory.
+  void loadBytes(std::vector<std::uint8_t> bytes, Done done);
+  // Drops the load under way, if any; its `done` never runs.
+  void cancel();
+
+  bool isLoading() const { return phase_ != Phase::Idle; }
+  // Bytes of the file read so far and its size (0 while unknown).
+  std::uint64_t bytesLoaded() const { return loaded_; }
+  std::uint64_t bytesTotal() const { return total_; }
+  void setSliceBytes(std::size_t bytes) { sliceBytes_ = bytes > 0 ? bytes : 1; }
+
+ private:
+  enum class Phase { Idle, Reading, Decoding };
+  struct Work;
+  struct FileCloser {
+    void operator()(SDL_RWops* f) const { SDL_RWclose(f); }
+  };
+
+  void begin(Done done);
+  void readSlice();
+  void startDecoding();
+  void finishDecoding(const std::shared_ptr<Work>& work);
+  void complete(PackageLoadResult result);
+  void stopPolling();
+
+  Library& library_;
+  Done done_;
+  Phase phase_ = Phase::Idle;
+  std::unique_ptr<SDL_RWops, FileCloser> file_;
+  std::string openError_;
+  std::vector<std::uint8_t> buffer_;
+  std::uint64_t loaded_ = 0;
+  std::uint64_t total_ = 0;
+  std::size_t sliceBytes_ = kDefaultSliceBytes;
+  std::shared_ptr<Work> work_;
+  std::thread worker_;
+  Loop* loop_ = nullptr;
+  ListenerId poll_ = 0;
+  // Completions posted by the worker reach the loader through this; gone with the loader.
+  std::shared_ptr<PackageLoader*> self_;
+};
+
+}  // namespace rt

@@ -1,0 +1,104 @@
+#include "runtime/PackageReader.h"
+
+#include <SDL_image.h>
+
+#include "runtime/PackageArchive.h"
+#include "runtime/PackageManifest.h"
+#include "runtime/Surface.h"
+
+namespace rt {
+
+namespace {
+
+constexpr const char* kManifestEntry = "manifest.json";
+// Pictures up to this many pixels keep their decoded pixels; larger ones (full-page art) keep
+// only their encoded bytes and decode again on first use, which keeps memory low.
+constexpr long long kKeepDecodedPixels = 1024 * 1024;
+
+struct ReadError {
+  std::string message;
+};
+
+class Reading {
+ public:
+  Reading(const PackageArchive& archive, const std::atomic<bool>* cancelled)
+      : archive_(archive), cancelled_(cancelled) {}
+
+  PackageContents contentsOf(PackageManifest manifest) {
+    PackageContents out;
+    out.name = std::move(manifest.package);
+    for (auto& [name, entry] : manifest.symbols) {
+      if (cancelled_ && cancelled_->load()) throw ReadError{"cancelled"};
+      symbol_ = name;
+      out.symbols.emplace_back(name, std::visit([this](auto& e) { return definitionOf(e); }, entry));
+    }
+    return out;
+  }
+
+ private:
+  SymbolDefinition definitionOf(const std::shared_ptr<const ClipDefinition>& clip) { return clip; }
+
+  SymbolDefinition definitionOf(const PackageManifest::PictureFile& p) {
+    std::vector<std::uint8_t> bytes = file(p.file);
+    SurfacePtr pixels = decode(bytes, p.file);
+    PicturePtr picture;
+    if (static_cast<long long>(pixels->w) * pixels->h <= kKeepDecodedPixels) {
+      picture = Picture::fromSurface(std::move(pixels), p.info);
+    } else {
+      picture = Picture::fromEncoded(std::move(bytes), p.info);
+    }
+    if (!p.hitMask.empty()) picture->setHitMask(decode(file(p.hitMask), p.hitMask));
+    return picture;
+  }
+
+  SymbolDefinition definitionOf(const PackageManifest::SoundFile& s) { return SoundDefinition{shared(file(s.file))}; }
+
+  SymbolDefinition definitionOf(const PackageManifest::FontFile& f) {
+    return FontDefinition{f.family, f.bold, shared(file(f.file))};
+  }
+
+  static SharedBytes shared(std::vector<std::uint8_t> bytes) {
+    return std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+  }
+
+  std::vector<std::uint8_t> file(const std::string& entry) {
+    std::string error;
+    auto bytes = archive_.read(entry, error);
+    if (!bytes) fail(error);
+    return std::move(*bytes);
+  }
+
+  SurfacePtr decode(const std::vector<std::uint8_t>& bytes, const std::string& entry) {
+    SDL_RWops* rw = bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SurfacePtr pixels(rw ? IMG_Load_RW(rw, 1) : nullptr);
+    if (!pixels || pixels->w <= 0 || pixels->h <= 0) fail("'" + entry + "' is not a picture: " + IMG_GetError());
+    return pixels;
+  }
+
+  [[noreturn]] void fail(const std::string& problem) const { throw ReadError{"symbol '" + symbol_ + "': " + problem}; }
+
+  const PackageArchive& archive_;
+  const std::atomic<bool>* cancelled_;
+  std::string symbol_;
+};
+
+}  // namespace
+
+std::optional<PackageContents> PackageReader::read(const std::vector<std::uint8_t>& bytes, std::string& error,
+                                                   const std::atomic<bool>* cancelled) {
+  auto archive = PackageArchive::open(bytes, error);
+  if (!archive) return std::nullopt;
+  auto manifestBytes = archive->read(kManifestEntry, error);
+  if (!manifestBytes) return std::nullopt;
+  const std::string_view text(reinterpret_cast<const char*>(manifestBytes->data()), manifestBytes->size());
+  auto manifest = PackageManifest::parse(text, error);
+  if (!manifest) return std::nullopt;
+  try {
+    return Reading(*archive, cancelled).contentsOf(std::move(*manifest));
+  } catch (const ReadError& e) {
+    error = e.message;
+    return std::nullopt;
+  }
+}
+
+}  // namespace rt
