@@ -1,7 +1,6 @@
 #include "runtime/Library.h"
 
 #include <map>
-#include <set>
 
 #include "runtime/Debug.h"
 
@@ -32,7 +31,14 @@ class Library::Namespace : public SymbolSource, public std::enable_shared_from_t
     const SymbolDefinition* d = find(name);
     if (!d) return nullptr;
     if (const ClipPtr* clip = std::get_if<ClipPtr>(d)) return makeClip(*clip, className);
+    if (const auto* shape = std::get_if<std::shared_ptr<const ShapeDefinition>>(d)) return makeShape(**shape);
     return nullptr;
+  }
+
+  static ShapePtr makeShape(const ShapeDefinition& definition) {
+    auto shape = std::make_shared<Shape>();
+    for (const auto& item : definition.items) shape->addItem(item);
+    return shape;
   }
 
   MovieClipPtr makeClip(const ClipPtr& definition, std::string_view className) const {

@@ -168,9 +168,55 @@ PackageManifest::PictureFile readPicture(const Fields& f) {
   return p;
 }
 
+ShapeStyle readStyle(const Fields& f) {
+  ShapeStyle style;
+  for (auto [key, colour] : {std::pair{"fill", &style.fill}, std::pair{"stroke", &style.stroke}}) {
+    if (!f.has(key)) continue;
+    *colour = Color::fromHex(f.text(key, true));
+    if (!*colour) f.fail(std::string("field '") + key + "' must be a colour \"#RRGGBB\"");
+  }
+  style.fillAlpha = f.number("fillAlpha", 1);
+  style.strokeWidth = f.number("strokeWidth", style.stroke ? 4 : 0);
+  return style;
+}
+
+ShapeItem readShapeItem(const Fields& f) {
+  ShapeItem item;
+  item.style = readStyle(f);
+  const std::string type = f.text("type", true);
+  if (type == "path") {
+    item.kind = ShapeItem::Kind::Path;
+    auto path = Shape::parsePath(f.text("d", true));
+    if (!path) f.fail("field 'd' is not path data of absolute commands M L C Q Z");
+    item.path = std::move(*path);
+    return item;
+  }
+  if (type == "rect") {
+    item.kind = ShapeItem::Kind::Rect;
+    item.radius = f.number("radius", 0);
+  } else if (type == "ellipse") {
+    item.kind = ShapeItem::Kind::Ellipse;
+  } else {
+    f.fail("unknown item type '" + type + "'");
+  }
+  item.box = {f.number("x", 0), f.number("y", 0), f.number("w", 0), f.number("h", 0)};
+  return item;
+}
+
+std::shared_ptr<const ShapeDefinition> readShape(const Fields& f) {
+  auto shape = std::make_shared<ShapeDefinition>();
+  if (!f.has("items")) f.fail("field 'items' is missing");
+  const json& items = f.listField("items");
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    shape->items.push_back(readShapeItem(Fields(items[i], f.where() + ".items[" + std::to_string(i) + "]")));
+  }
+  return shape;
+}
+
 PackageManifest::Entry readSymbol(const Fields& f) {
   const std::string kind = f.text("kind", true);
   if (kind == "clip") return readClip(f);
+  if (kind == "shape") return readShape(f);
   if (kind == "picture") return readPicture(f);
   if (kind == "sound") return PackageManifest::SoundFile{f.text("file", true)};
   if (kind == "font") return PackageManifest::FontFile{f.text("file", true), f.text("family", true), f.boolean("bold", false)};

@@ -9,6 +9,7 @@
 
 #include "runtime/ClipDefinition.h"
 #include "runtime/Picture.h"
+#include "runtime/SymbolDefinition.h"
 
 namespace rt {
 
@@ -28,7 +29,8 @@ struct PackageManifest {
     std::string family;
     bool bold = false;
   };
-  using Entry = std::variant<std::shared_ptr<const ClipDefinition>, PictureFile, SoundFile, FontFile>;
+  using Entry = std::variant<std::shared_ptr<const ClipDefinition>, std::shared_ptr<const ShapeDefinition>, PictureFile,
+                             SoundFile, FontFile>;
 
   std::string package;
   std::vector<std::pair<std::string, Entry>> symbols;

@@ -8,11 +8,16 @@
 
 #include "runtime/ClipDefinition.h"
 #include "runtime/Picture.h"
+#include "runtime/Shape.h"
 
 namespace rt {
 
 // Encoded file bytes kept in memory (Ogg or WAV sounds, TrueType fonts).
 using SharedBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+struct ShapeDefinition {
+  std::vector<ShapeItem> items;
+};
 
 struct SoundDefinition {
   SharedBytes bytes;
@@ -25,14 +30,20 @@ struct FontDefinition {
 };
 
 // What one name of the shared namespace stands for.
-using SymbolDefinition =
-    std::variant<std::shared_ptr<const ClipDefinition>, PicturePtr, SoundDefinition, FontDefinition>;
+using SymbolDefinition = std::variant<std::shared_ptr<const ClipDefinition>, PicturePtr,
+                                      std::shared_ptr<const ShapeDefinition>, SoundDefinition, FontDefinition>;
 
-enum class SymbolKind { None, Clip, Picture, Sound, Font };
+enum class SymbolKind { None, Clip, Picture, Shape, Sound, Font };
 
 inline SymbolKind kindOf(const SymbolDefinition& d) {
-  static constexpr SymbolKind kinds[] = {SymbolKind::Clip, SymbolKind::Picture, SymbolKind::Sound, SymbolKind::Font};
-  return kinds[d.index()];
+  struct Kind {
+    SymbolKind operator()(const std::shared_ptr<const ClipDefinition>&) const { return SymbolKind::Clip; }
+    SymbolKind operator()(const PicturePtr&) const { return SymbolKind::Picture; }
+    SymbolKind operator()(const std::shared_ptr<const ShapeDefinition>&) const { return SymbolKind::Shape; }
+    SymbolKind operator()(const SoundDefinition&) const { return SymbolKind::Sound; }
+    SymbolKind operator()(const FontDefinition&) const { return SymbolKind::Font; }
+  };
+  return std::visit(Kind{}, d);
 }
 
 // A package read in full, ready to join the namespace.
