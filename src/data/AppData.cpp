@@ -184,8 +184,8 @@ std::vector<DataTrivia> hidratacionQuestions() {
       {"Para que tus músculos funcionen bien, necesitan:", "Agua", "Refrescos", "Golosinas"},
       {"Si hace calor o hacés deporte, tenés que:", "Tomar más agua", "Tomar menos agua", "No tomar nada"},
       {"El agua mantiene húmeda:", "Tu nariz por dentro", "Tu ropa", "Tu mochila"},
-      {"¿Podemos vivir sin tomar agua?", "No, la necesitamos todos los días", "Sí, sin problema", "Sí, si tomamos refrescos"},
-      {"Los músculos tienen mucha:", "Agua", "Arena", "Azúcar"},
+      {"¿Podemos vivir sin tomar agua?", "No, la necesitamos todos los días", "Sí, sin problema", "Sí, si comemos golosinas"},
+      {"Los músculos tienen mucha:", "Agua", "Arena", "Piedras"},
       {"Conviene tomar agua:", "Antes de tener mucha sed", "Solo cuando tenés mucha sed", "Una vez por semana"},
       {"¿Para qué transpiramos?", "Para enfriar el cuerpo", "Para calentar el cuerpo", "Para crecer más rápido"},
   };

@@ -28,7 +28,7 @@ class Server {
     httplib::Params params;  // as the server library decoded them
   };
 
-  // `tls` serves HTTPS with the given certificate and key files.
+  // Pass an httplib::SSLServer to serve HTTPS.
   explicit Server(std::unique_ptr<httplib::Server> server = std::make_unique<httplib::Server>())
       : server_(std::move(server)) {
     server_->Post(kScriptPath, [this](const httplib::Request& request, httplib::Response& response) {
@@ -39,6 +39,8 @@ class Server {
       response.status = reply.status;
       response.set_content(reply.body, "text/plain; charset=utf-8");
     });
+    // One request per connection: a kept-alive connection would hold stop() for its idle timeout.
+    server_->set_keep_alive_max_count(1);
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("stand-in server: no port");
     thread_ = std::thread([this] { server_->listen_after_bind(); });
