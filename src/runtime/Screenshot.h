@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+
+#include "runtime/Surface.h"
+
+namespace rt {
+
+class Stage;
+
+// The stage's current frame (drawn afresh) as pixels; null without a display.
+SurfacePtr captureFrame(Stage& stage);
+// Writes the current frame to a PNG file; false (with a debug line) when it cannot.
+bool writeFramePng(Stage& stage, const std::string& path);
+
+}  // namespace rt
