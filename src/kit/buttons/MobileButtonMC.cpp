@@ -1,0 +1,83 @@
+#include "kit/buttons/MobileButtonMC.h"
+
+#include "kit/PavikFunctions.h"
+#include "kit/buttons/MobileButtonEvent.h"
+#include "runtime/PointerEvent.h"
+#include "runtime/Stage.h"
+
+MobileButtonMC::MobileButtonMC() {
+  insideFrame = 2;
+  outsideFrame = 1;
+}
+
+MobileButtonMC::~MobileButtonMC() {
+  stopListeningForRelease();
+  area().removeEventListener(downListener_);
+}
+
+rt::DisplayObject* MobileButtonMC::apagado_mc() const { return getChildByName("apagado_mc").get(); }
+
+void MobileButtonMC::showOffMark(bool off) {
+  if (auto* mark = apagado_mc()) mark->setVisible(off);
+}
+
+void MobileButtonMC::enable() {
+  setZoneActive(true);
+  attachFrameActions();
+  area().removeEventListener(downListener_);
+  downListener_ = area().addEventListener(rt::PointerEvent::POINTER_DOWN, [this](rt::Event&) { onPress(); });
+}
+
+void MobileButtonMC::disable(bool /*backToIniFrame*/) {
+  setZoneActive(false);
+  area().removeEventListener(downListener_);
+  downListener_ = 0;
+}
+
+void MobileButtonMC::setSelected(bool value) {
+  ButtonMC::setSelected(value);
+  gotoAndStop(value ? static_cast<int>(insideFrame) : 1);
+}
+
+void MobileButtonMC::sendEvent(ButtonEvent& e) {
+  MobileButtonEvent mobile(e.type(), e.button_mc);
+  dispatchEvent(mobile);
+}
+
+void MobileButtonMC::onPress() {
+  if (selected()) return;
+  rt::Stage* s = stage();
+  if (!s) return;
+  pressed_ = true;
+  pressPoint_ = s->pointerPosition();
+  if (isAnimated()) {
+    gotoAndPlay(1);
+  } else {
+    gotoAndStop(2);
+  }
+  stopListeningForRelease();
+  releaseStage_ = s->weak_from_this();
+  upListener_ = s->addEventListener(rt::PointerEvent::POINTER_UP, [this](rt::Event&) { onRelease(); });
+  send(ButtonEvent::BUTTON_PRESSED);
+}
+
+void MobileButtonMC::onRelease() {
+  auto s = std::dynamic_pointer_cast<rt::Stage>(releaseStage_.lock());
+  if (selected() || !pressed_ || !s) return;
+  const rt::Point now = s->pointerPosition();
+  stopListeningForRelease();
+  if (isAnimated()) {
+    gotoAndPlay(static_cast<int>(insideFrame) + 1);
+  } else {
+    gotoAndStop(1);
+  }
+  pressed_ = false;
+  const double travel = PavikFunctions::distanciaCartesiana(pressPoint_.x, pressPoint_.y, now.x, now.y);
+  send(travel < PRESS_DISTANCE ? ButtonEvent::BUTTON_RELEASED : ButtonEvent::BUTTON_OUT);
+}
+
+void MobileButtonMC::stopListeningForRelease() {
+  if (auto s = releaseStage_.lock()) s->removeEventListener(upListener_);
+  releaseStage_.reset();
+  upListener_ = 0;
+}
