@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "runtime/Bitmap.h"
+#include "runtime/Picture.h"
+#include "runtime/RenderContext.h"
+#include "runtime/Shape.h"
+#include "runtime/TiledFill.h"
+#include "support/HeadlessStage.h"
+
+namespace {
+
+using testsupport::colourNear;
+using testsupport::HeadlessStage;
+using testsupport::pixelAt;
+
+constexpr Uint32 kBlack = 0xFF000000, kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF,
+                 kYellow = 0xFFFFFF00, kWhite = 0xFFFFFFFF;
+
+rt::ShapeStyle filled(Uint32 argb, double alpha = 1) {
+  rt::ShapeStyle s;
+  s.fill = rt::Color::fromRgb(argb & 0xFFFFFF);
+  s.fillAlpha = alpha;
+  return s;
+}
+
+rt::ShapePtr rect(double x, double y, double w, double h, Uint32 colour, double radius = 0) {
+  auto s = std::make_shared<rt::Shape>();
+  s->addRect({0, 0, w, h}, filled(colour), radius);
+  s->setPosition(x, y);
+  return s;
+}
+
+// A picture of `w` x `h` pixels whose pixel colours come from `paint`, at twice its design size.
+rt::PicturePtr picture(int w, int h, const std::function<Uint32(int, int)>& paint) {
+  rt::SurfacePtr s = rt::makeArgbSurface(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] = paint(x, y);
+  return rt::Picture::fromSurface(std::move(s), {});
+}
+
+// Runs every case on the GPU renderer and on the software one (whose masks combine on the CPU).
+class Render : public ::testing::TestWithParam<bool> {
+ protected:
+  Render() : h(320, 240, 30, GetParam()) {}
+  rt::Stage& stage() { return h.stage(); }
+  std::string pngPath(const std::string& name) const {
+    return "render_" + name + (GetParam() ? "_software" : "_gpu") + ".png";
+  }
+  rt::SurfacePtr frame(const std::string& name) {
+    EXPECT_TRUE(h.writePng(pngPath(name)));
+    return h.capture();
+  }
+  HeadlessStage h;
+};
+
+TEST_P(Render, ShapesBitmapsMasksAndRotationAtProbePoints) {
+  ASSERT_NE(h.display(), nullptr);
+  EXPECT_EQ(h.stage().renderContext()->customBlendSupported(), !GetParam()) << h.rendererName();
+  // A filled rounded rectangle.
+  stage().addChild(rect(10, 10, 60, 40, kRed, 10));
+  // Left half green, right half blue, at twice its design size: 20 x 10 design units.
+  auto halves = picture(40, 20, [](int x, int) { return x < 20 ? kGreen : kBlue; });
+  auto plain = std::make_shared<rt::Bitmap>(halves);
+  plain->setPosition(100, 10);
+  auto mirrored = std::make_shared<rt::Bitmap>(halves);
+  mirrored->setMirrored(true);
+  mirrored->setPosition(100, 30);
+  stage().addChild(plain);
+  stage().addChild(mirrored);
+  // A yellow square clipped by a circle of diameter 60 centred on (250, 60).
+  auto square = stage().addChild(rect(200, 10, 100, 100, kYellow));
+  auto circle = std::make_shared<rt::Shape>();
+  circle->addEllipse({220, 30, 60, 60}, filled(kWhite));
+  stage().addChild(circle);
+  square->setMask(circle);
+  // 80 x 20 rotated a quarter turn clockwise about its origin: covers x 30..50, y 150..230.
+  auto bar = stage().addChild(rect(50, 150, 80, 20, kBlue));
+  bar->setRotation(90);
+
+  auto f = frame("probes");
+  EXPECT_TRUE(colourNear(pixelAt(f.get(), 40, 30), kRed));
+  EXPECT_TRUE(colourNear(pixelAt(f.get(), 11, 11), kBlack)) << "rounded corner left empty";
+  EXPECT_TRUE(colourNear(pixelAt(f.get(), 104, 15), kGreen));
+  EXPECT_TRUE(colourNear(pixelAt(f.get(), 115, 15), kBlue));
+  EXPECT_TRUE(colourNear(pixelAt(f.get(), 104, 35), kBlue)) << "mirrored: blue on the left";
+  EXPECT_TRUE(colourNear(pixelAt(f.get(), 115, 35), kGreen));
+  EXPECT_TRUE(colourNear(pixelAt(f.get(), 121, 15), kBlack)) << "2x picture drawn at its design size";
+  EXPECT_TRUE(colourNear(pixelAt(f.get(), 250, 60), kYellow));
+  EXPECT_TRUE(colourNear(pixelAt(f.get(), 205, 15), kBlack)) << "square corner outside the circle";
+  EXPECT_TRUE(colourNear(pixelAt(f.get(), 223, 60), kYellow)) << "just inside the circle's edge";
+  EXPECT_TRUE(colourNear(pixelAt(f.get(), 216, 60), kBlack)) << "just outside the circle's edge";
+  EXPECT_TRUE(colourNear(pixelAt(f.get(), 250, 8), kBlack)) << "the mask itself is not drawn";
+  EXPECT_TRUE(colourNear(pixelAt(f.get(), 40, 200), kBlue));
+  EXPECT_TRUE(colourNear(pixelAt(f.get(), 80, 160), kBlack)) << "rotated away from where it was";
+}
+
+TEST_P(Render, OpacityMultipliesIntoThePixels) {
+  auto group = std::make_shared<rt::Container>();
+  group->setAlpha(0.5);
+  auto s = group->addChild(rect(10, 10, 40, 40, kWhite));
+  s->setAlpha(0.5);
+  stage().addChild(group);
+  auto f = frame("opacity");
+  const Uint32 grey = pixelAt(f.get(), 30, 30) & 0xFF;
+  EXPECT_NEAR(grey, 64, 3);
+}
+
+TEST_P(Render, MasksNestAndFollowRotation) {
+  // A rotated rectangular mask cannot use a clip rectangle; a nested mask composes a second layer.
+  auto outer = std::make_shared<rt::Container>();
+  outer->addChild(rect(0, 0, 200, 200, kGreen));
+  stage().addChild(outer);
+  auto diamond = rect(100, 20, 80, 80, kWhite);
+  diamond->setRotation(45);  // a diamond with its top corner at (100, 20)
+  stage().addChild(diamond);
+  outer->setMask(diamond);
+  auto inner = outer->addChild(rect(0, 0, 200, 200, kRed));
+  auto lower = rect(0, 80, 200, 200, kWhite);  // a plain rectangle: clip rectangle path
+  outer->addChild(lower);
+  inner->setMask(lower);
+  auto f = frame("nested_masks");
+  EXPECT_TRUE(colourNear(pixelAt(f.get(), 100, 50), kGreen)) << "inside the diamond, above the inner mask";
+  EXPECT_TRUE(colourNear(pixelAt(f.get(), 100, 120), kRed)) << "inside both masks";
+  EXPECT_TRUE(colourNear(pixelAt(f.get(), 60, 40), kBlack)) << "outside the diamond";
+  EXPECT_TRUE(colourNear(pixelAt(f.get(), 100, 170), kBlack)) << "below the diamond's bottom corner";
+}
+
+TEST_P(Render, DoubleSizePicturesAreAreaAveragedNotSampled) {
+  // One-pixel black and white checks: averaged down to design size they make an even grey;
+  // sampling every other pixel would give pure black or white.
+  auto checks = picture(64, 64, [](int x, int y) { return (x + y) % 2 ? kWhite : kBlack; });
+  auto b = std::make_shared<rt::Bitmap>(checks);
+  b->setPosition(10, 10);
+  stage().addChild(b);
+  EXPECT_DOUBLE_EQ(b->width(), 32);
+  auto f = frame("downscale");
+  for (rt::Point p : {rt::Point{15, 15}, rt::Point{30, 22}, rt::Point{40, 40}}) {
+    EXPECT_NEAR(pixelAt(f.get(), int(p.x), int(p.y)) & 0xFF, 128, 4) << p.x << "," << p.y;
+  }
+}
+
+TEST_P(Render, UnscaledBitmapsLandOnWholePixels) {
+  auto white = picture(8, 8, [](int, int) { return kWhite; });
+  auto b = std::make_shared<rt::Bitmap>(white);
+  b->setPosition(20.4, 30.6);  // snapped to (20, 31)
+  stage().addChild(b);
+  auto f = frame("snapping");
+  EXPECT_EQ(pixelAt(f.get(), 20, 31), kWhite);
+  EXPECT_EQ(pixelAt(f.get(), 23, 34), kWhite);
+  EXPECT_EQ(pixelAt(f.get(), 19, 31), kBlack);
+  EXPECT_EQ(pixelAt(f.get(), 24, 31), kBlack);
+  EXPECT_EQ(pixelAt(f.get(), 20, 30), kBlack);
+  EXPECT_EQ(pixelAt(f.get(), 20, 35), kBlack);
+}
+
+TEST_P(Render, TiledFillRepeatsFromItsOrigin) {
+  // A 10 x 10 design tile: red left half, blue right half.
+  auto tile = picture(20, 20, [](int x, int) { return x < 10 ? kRed : kBlue; });
+  auto fill = std::make_shared<rt::TiledFill>(tile);
+  fill->setSize(45, 10, std::nullopt, false);
+  fill->setPosition(10, 100);
+  stage().addChild(fill);
+  auto f = frame("tiled");
+  for (int period = 0; period < 4; ++period) {
+    EXPECT_TRUE(colourNear(pixelAt(f.get(), 12 + period * 10, 105), kRed)) << period;
+    EXPECT_TRUE(colourNear(pixelAt(f.get(), 17 + period * 10, 105), kBlue)) << period;
+  }
+  EXPECT_TRUE(colourNear(pixelAt(f.get(), 57, 105), kBlack)) << "stops at its width";
+}
+
+TEST_P(Render, LeafImagesAreKeptUntilTheyChange) {
+  auto s = rect(10, 10, 40, 40, kRed);
+  stage().addChild(s);
+  h.tick(3);
+  EXPECT_EQ(s->rasterisations(), 1u);
+  s->setX(60);  // moving does not redraw
+  h.tick();
+  EXPECT_EQ(s->rasterisations(), 1u);
+  s->setScale(2);  // a new scale on screen does
+  h.tick();
+  EXPECT_EQ(s->rasterisations(), 2u);
+  s->addEllipse({0, 0, 5, 5}, filled(kBlue));  // so does new drawing
+  h.tick();
+  EXPECT_EQ(s->rasterisations(), 3u);
+}
+
+TEST_P(Render, UnusedTexturesAreDropped) {
+  auto b = std::make_shared<rt::Bitmap>(picture(8, 8, [](int, int) { return kWhite; }));
+  stage().addChild(b);
+  h.tick();
+  const std::size_t shown = stage().renderContext()->textureCount();
+  EXPECT_GE(shown, 1u);
+  b->removeFromParent();
+  h.tick(static_cast<int>(rt::RenderContext::kUnusedFramesBeforeDrop) + 40);
+  EXPECT_LT(stage().renderContext()->textureCount(), shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, Render, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Software" : "Gpu"; });
+
+}  // namespace
