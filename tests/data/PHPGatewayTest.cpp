@@ -150,8 +150,8 @@ TEST_F(GatewayTest, AnswersBecomeTheRightEvent) {
 
 TEST_F(GatewayTest, NoAnswerIsANetworkFailure) {
   PHPGateway::TIMEOUT_MS = 300;  // the real wait for a silent server; keeps the test short
-  standin::SilentPort silent;
-  for (const std::string& url : {standin::refusedUrl(), silent.url(), std::string("ftp://127.0.0.1/x"), std::string()}) {
+  const standin::Port silent(standin::Port::Kind::Silent);
+  for (const std::string& url : {refusing.url(), silent.url(), std::string("ftp://127.0.0.1/x"), std::string()}) {
     SCOPED_TRACE(url);
     const auto outcome = call(url);
     ASSERT_TRUE(outcome);

@@ -86,41 +86,35 @@ class Server {
   std::vector<Seen> seen_;
 };
 
-// A socket bound to 127.0.0.1 that listens and never accepts: the kernel completes connections,
-// nobody answers.
-class SilentPort {
+// A socket bound to a port of 127.0.0.1. Listening, it never accepts: the kernel completes
+// connections and nobody answers. Not listening, it refuses them; holding the port keeps any
+// other process from taking it meanwhile.
+class Port {
  public:
-  SilentPort() {
+  enum class Kind { Silent, Refusing };
+
+  explicit Port(Kind kind) {
     fd_ = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd_, 16) != 0 ||
+    if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        (kind == Kind::Silent && listen(fd_, 16) != 0) ||
         getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-      throw std::runtime_error("silent port: no socket");
+      throw std::runtime_error("stand-in port: no socket");
     }
     port_ = ntohs(address.sin_port);
   }
-  ~SilentPort() { close(fd_); }
+  ~Port() { close(fd_); }
+  Port(const Port&) = delete;
+  Port& operator=(const Port&) = delete;
+
   std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + kScriptPath; }
 
  private:
   int fd_ = -1;
   int port_ = 0;
 };
-
-// An address on 127.0.0.1 where nothing listens: connections are refused.
-inline std::string refusedUrl() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(fd);
-  return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + kScriptPath;
-}
 
 }  // namespace standin

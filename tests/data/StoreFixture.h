@@ -56,7 +56,7 @@ class StoreFixture : public ::testing::Test {
     previousSink = rt::setDebugSink([this](const std::string& line) { debugLines.push_back(line); });
     Main::clearLoggedLines();
     rt::Random::seed(20150101);
-    PHPGateway::EXECUTE_FILE = standin::refusedUrl();
+    PHPGateway::EXECUTE_FILE = refusing.url();
     PHPGateway::TIMEOUT_MS = 2000;
   }
 
@@ -120,6 +120,7 @@ class StoreFixture : public ::testing::Test {
   fs::path root, saveFolder, installFolder;
   std::vector<std::string> debugLines;
   rt::DebugSink previousSink;
+  standin::Port refusing{standin::Port::Kind::Refusing};
   rt::ManualClock clock;
   rt::Loop loop{clock, 30};
   rt::HttpClient http{loop};
