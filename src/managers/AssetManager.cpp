@@ -1,0 +1,128 @@
+#include "managers/AssetManager.h"
+
+#include <algorithm>
+#include <list>
+
+#include "events/AssetManagerEvent.h"
+#include "runtime/Color.h"
+#include "runtime/Debug.h"
+#include "runtime/PackageLoader.h"
+#include "runtime/Random.h"
+#include "runtime/Shape.h"
+#include "runtime/Storage.h"
+
+namespace {
+constexpr const char* kApplication = "aventura";
+constexpr double kColourRange = 16777215;
+
+struct State {
+  std::shared_ptr<rt::Container> target;
+  std::vector<std::string> registry;  // in the order the loads finished
+  std::unique_ptr<rt::Library> library = std::make_unique<rt::Library>();
+  // One loader per load, so a second load never cancels the first.
+  std::list<std::unique_ptr<rt::PackageLoader>> loaders;
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+void forgetLoader(const rt::PackageLoader* done) {
+  state().loaders.remove_if([done](const auto& loader) { return loader.get() == done; });
+}
+}  // namespace
+
+AssetManager& AssetManager::getInstance() {
+  static AssetManager instance;
+  return instance;
+}
+
+void AssetManager::setTarget(std::shared_ptr<rt::Container> layer) { state().target = std::move(layer); }
+
+const std::shared_ptr<rt::Container>& AssetManager::target() { return state().target; }
+
+void AssetManager::init() { state().registry.clear(); }
+
+rt::Library& AssetManager::library() { return *state().library; }
+
+void AssetManager::loadAssets(const std::string& package) {
+  const auto path = rt::Storage::installedFile(kApplication, package + PACKAGE_EXTENSION);
+  auto& loader = state().loaders.emplace_back(std::make_unique<rt::PackageLoader>(library()));
+  const rt::PackageLoader* self = loader.get();
+  loader->load(path.string(), [package, self](const rt::PackageLoadResult& result) {
+    forgetLoader(self);
+    if (result.ok) {
+      loaded(package);
+    } else {
+      failed();
+    }
+  });
+}
+
+void AssetManager::loaded(const std::string& package) {
+  // The definitions live in the namespace; the layer only shows which packages are in.
+  if (auto& layer = state().target) {
+    auto holder = std::make_shared<rt::Container>();
+    holder->setName(package);
+    layer->addChild(holder);
+  }
+  state().registry.push_back(package);
+  AssetManagerEvent event(AssetManagerEvent::ON_ASSETS_LOADEDS);
+  getInstance().dispatchEvent(event);
+}
+
+void AssetManager::failed() {
+  AssetManagerEvent event(AssetManagerEvent::ON_ERROR, LOAD_ERROR);
+  getInstance().dispatchEvent(event);
+}
+
+bool AssetManager::isAssetLoaded(const std::string& package) {
+  const auto& registry = state().registry;
+  return std::find(registry.begin(), registry.end(), package) != registry.end();
+}
+
+bool AssetManager::found(const std::string& linkage, const std::string& package, rt::SymbolKind kind) {
+  return isAssetLoaded(package) && library().kind(linkage) == kind;
+}
+
+rt::MovieClipPtr AssetManager::getMovieClip(const std::string& linkage, const std::string& package) {
+  if (found(linkage, package, rt::SymbolKind::Clip)) {
+    if (auto clip = library().createClip(linkage)) {
+      clip->setName(linkage);
+      return clip;
+    }
+  }
+  rt::debugOutput(NOT_FOUND_PREFIX + linkage);
+  return placeholder();
+}
+
+rt::MovieClipPtr AssetManager::placeholder() {
+  const auto rgb = static_cast<std::uint32_t>(rt::Random::fraction() * kColourRange);
+  rt::ShapeStyle style;
+  style.fill = rt::Color::fromRgb(rgb);
+  auto square = std::make_shared<rt::Shape>();
+  square->addRect({0, 0, PLACEHOLDER_SIZE, PLACEHOLDER_SIZE}, style);
+  auto clip = std::make_shared<rt::MovieClip>();
+  clip->addChild(square);
+  return clip;
+}
+
+rt::BitmapPtr AssetManager::getImage(const std::string& linkage, const std::string& package) {
+  if (!found(linkage, package, rt::SymbolKind::Picture)) return nullptr;
+  return std::make_shared<rt::Bitmap>(library().picture(linkage));
+}
+
+std::shared_ptr<rt::Sound> AssetManager::getSound(const std::string& linkage, const std::string& package) {
+  if (!found(linkage, package, rt::SymbolKind::Sound)) return nullptr;
+  return rt::Sound::fromBytes(library().sound(linkage));
+}
+
+void AssetManager::reset() {
+  State& s = state();
+  s.loaders.clear();
+  s.registry.clear();
+  s.library = std::make_unique<rt::Library>();
+  s.target.reset();
+  getInstance().removeAllEventListeners();
+}
