@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tools_test {
+
+// A fresh folder under the system's temporary folder, removed with the object.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  void write(const std::string& relative, const std::string& content) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::vector<uint8_t> readFile(const std::filesystem::path& path);
+
+// Every entry of a zip file by name; nullopt when it cannot be opened.
+std::optional<std::map<std::string, std::vector<uint8_t>>> readZip(const std::filesystem::path& path);
+
+// Decoded Ogg Vorbis: interleaved samples and the stream's layout.
+struct Decoded {
+  int rate = 0;
+  int channels = 0;
+  std::vector<float> samples;
+  size_t frames() const { return channels ? samples.size() / channels : 0; }
+};
+std::optional<Decoded> decodeOgg(const std::vector<uint8_t>& bytes);
+
+}  // namespace tools_test
