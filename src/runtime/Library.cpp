@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "runtime/Bitmap.h"
 #include "runtime/Debug.h"
 
 namespace rt {
@@ -31,6 +32,7 @@ class Library::Namespace : public SymbolSource, public std::enable_shared_from_t
     const SymbolDefinition* d = find(name);
     if (!d) return nullptr;
     if (const ClipPtr* clip = std::get_if<ClipPtr>(d)) return makeClip(*clip, className);
+    if (const PicturePtr* picture = std::get_if<PicturePtr>(d)) return std::make_shared<Bitmap>(*picture);
     if (const auto* shape = std::get_if<std::shared_ptr<const ShapeDefinition>>(d)) return makeShape(**shape);
     return nullptr;
   }

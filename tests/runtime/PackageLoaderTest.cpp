@@ -1,0 +1,357 @@
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <thread>
+
+#include "runtime/Clock.h"
+#include "runtime/Debug.h"
+#include "runtime/Loop.h"
+#include "runtime/PackageLoader.h"
+#include "runtime/Shape.h"
+#include "runtime/Surface.h"
+
+namespace {
+
+using nlohmann::json;
+using Bytes = std::vector<std::uint8_t>;
+using Files = std::map<std::string, Bytes>;
+
+Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+// A PNG written by SDL2_image: one colour, one transparent column on the right.
+Bytes png(int w, int h, Uint32 argb) {
+  auto s = rt::makeArgbSurface(w, h);
+  SDL_Rect filled{0, 0, w - 1, h};
+  SDL_FillRect(s.get(), &filled, argb);
+  Bytes buffer(64 * 1024);
+  SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
+  EXPECT_EQ(IMG_SavePNG_RW(s.get(), rw, 0), 0) << IMG_GetError();
+  buffer.resize(static_cast<std::size_t>(SDL_RWtell(rw)));
+  SDL_RWclose(rw);
+  return buffer;
+}
+
+// A zip archive of the files, stored uncompressed so the tests can find each file's bytes.
+Bytes zipOf(const Files& files) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &error);
+  zip_t* z = zip_open_from_source(out, ZIP_TRUNCATE, &error);
+  zip_source_keep(out);
+  for (const auto& [name, data] : files) {
+    zip_source_t* src = zip_source_buffer(z, data.data(), data.size(), 0);
+    const zip_int64_t index = zip_file_add(z, name.c_str(), src, ZIP_FL_OVERWRITE);
+    zip_set_file_compression(z, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+  }
+  zip_close(z);
+  zip_source_open(out);
+  zip_source_seek(out, 0, SEEK_END);
+  Bytes bytes(static_cast<std::size_t>(zip_source_tell(out)));
+  zip_source_seek(out, 0, SEEK_SET);
+  zip_source_read(out, bytes.data(), bytes.size());
+  zip_source_close(out);
+  zip_source_free(out);
+  zip_error_fini(&error);
+  return bytes;
+}
+
+json goodManifest() {
+  return json::parse(R"({
+    "package": "demo",
+    "symbols": {
+      "img.png": {"kind": "picture", "file": "pictures/img.png", "width": 4, "height": 3,
+                  "origin": [-2, -1], "smoothing": false, "hitMask": "masks/img.png"},
+      "box": {"kind": "shape", "items": [{"type": "rect", "x": 0, "y": 0, "w": 10, "h": 5, "fill": "#FF8800"},
+                                          {"type": "path", "d": "M 0 0 L 4 0 L 4 4 Z", "stroke": "#000000"}]},
+      "snd.mp3": {"kind": "sound", "file": "sounds/snd.wav"},
+      "scene_mc": {"kind": "clip", "frames": 3, "labels": {"end": 3}, "actions": {"3": "stop"},
+                   "layers": [{"keyframes": [{"frame": 1, "symbol": "img.png", "instance": "img_mc", "x": 5,
+                                              "tween": "quadOut"},
+                                             {"frame": 3, "symbol": "img.png", "instance": "img_mc", "x": 9}]},
+                              {"keyframes": [{"frame": 1, "empty": true}, {"frame": 2, "symbol": "box"}]}]}
+    }
+  })");
+}
+
+Files goodFiles() {
+  return {{"manifest.json", bytesOf(goodManifest().dump())},
+          {"pictures/img.png", png(8, 6, 0xFF2080C0)},
+          {"masks/img.png", png(4, 3, 0xFFFFFFFF)},
+          {"sounds/snd.wav", bytesOf("RIFF....WAVE, as far as the loader cares")}};
+}
+
+// Ticks until `finished` holds. The worker takes real time, so this spins (it never sleeps) up
+// to a bound.
+bool tickUntil(rt::Loop& loop, const std::function<bool()>& finished) {
+  for (int i = 0; i < 5'000'000 && !finished(); ++i) {
+    loop.tick();
+    std::this_thread::yield();
+  }
+  return finished();
+}
+
+class PackageLoaderTest : public ::testing::Test {
+ protected:
+  // Loads bytes through the loader; the result once it is in.
+  std::optional<rt::PackageLoadResult> loadBytes(Bytes bytes, rt::Library& into) {
+    std::optional<rt::PackageLoadResult> result;
+    rt::PackageLoader loader(into);
+    loader.loadBytes(std::move(bytes), [&](const rt::PackageLoadResult& r) { result = r; });
+    EXPECT_TRUE(tickUntil(loop, [&] { return result.has_value(); }));
+    return result;
+  }
+
+  rt::ManualClock clock;
+  rt::Loop loop{clock, 30};
+  std::vector<std::string> debugLines;
+  rt::DebugSink previousSink = rt::setDebugSink([this](const std::string& s) { debugLines.push_back(s); });
+  void TearDown() override { rt::setDebugSink(previousSink); }
+};
+
+Uint32 pixel(const SDL_Surface* s, int x, int y) { return static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x]; }
+
+TEST_F(PackageLoaderTest, GoodPackageJoinsWithProgressReadAcrossTicks) {
+  const auto path = std::filesystem::temp_directory_path() / ("clips-good-" + std::to_string(::getpid()) + ".pkg");
+  const Bytes file = zipOf(goodFiles());
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
+
+  rt::Library lib;
+  rt::PackageLoader loader(lib);
+  loader.setSliceBytes(200);
+  std::optional<rt::PackageLoadResult> result;
+  loader.load(path.string(), [&](const rt::PackageLoadResult& r) { result = r; });
+  EXPECT_TRUE(loader.isLoading());
+  std::vector<std::uint64_t> progress;
+  ASSERT_TRUE(tickUntil(loop, [&] {
+    if (progress.empty() || progress.back() != loader.bytesLoaded()) progress.push_back(loader.bytesLoaded());
+    if (!result) {
+      EXPECT_FALSE(lib.has("scene_mc"));  // nothing joins before the end
+    }
+    return result.has_value();
+  }));
+  std::filesystem::remove(path);
+
+  ASSERT_TRUE(result->ok) << result->error;
+  EXPECT_EQ(result->package, "demo");
+  EXPECT_FALSE(loader.isLoading());
+  EXPECT_EQ(loader.bytesTotal(), file.size());
+  EXPECT_EQ(loader.bytesLoaded(), file.size());
+  // One slice per tick: the file came in several steps.
+  EXPECT_GE(progress.size(), file.size() / 200);
+  EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+
+  auto picture = lib.picture("img.png");
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->width(), 4);
+  EXPECT_EQ(picture->height(), 3);
+  EXPECT_EQ(picture->origin().x, -2);
+  EXPECT_FALSE(picture->smoothing());
+  ASSERT_TRUE(picture->pixels());
+  EXPECT_EQ(pixel(picture->pixels(), 0, 0), 0xFF2080C0u);
+  EXPECT_TRUE(picture->hitsAt({-1.5, -0.5}));
+
+  auto shape = std::dynamic_pointer_cast<rt::Shape>(lib.create("box"));
+  ASSERT_TRUE(shape);
+  ASSERT_EQ(shape->items().size(), 2u);
+  EXPECT_EQ(shape->items()[0].style.fill, rt::Color::fromRgb(0xFF8800));
+  EXPECT_EQ(shape->items()[1].kind, rt::ShapeItem::Kind::Path);
+  EXPECT_EQ(shape->items()[1].style.strokeWidth, 4);
+
+  ASSERT_TRUE(lib.sound("snd.mp3"));
+  EXPECT_EQ(*lib.sound("snd.mp3"), goodFiles().at("sounds/snd.wav"));
+
+  auto scene = lib.createClip("scene_mc");
+  ASSERT_TRUE(scene);
+  EXPECT_EQ(scene->totalFrames(), 3);
+  EXPECT_EQ(scene->frameOfLabel("end"), 3);
+  ASSERT_TRUE(scene->getChildByName("img_mc"));
+  EXPECT_EQ(scene->getChildByName("img_mc")->x(), 5);
+  scene->advanceFrame();
+  EXPECT_EQ(scene->getChildByName("img_mc")->x(), 5 + 4 * 0.75);  // quad-out, halfway
+  EXPECT_EQ(scene->numChildren(), 2u);
+  scene->advanceFrame();
+  scene->advanceFrame();
+  EXPECT_EQ(scene->currentFrame(), 3);  // stopped by the definition
+}
+
+TEST_F(PackageLoaderTest, MissingFileFailsOnALaterTick) {
+  rt::Library lib;
+  rt::PackageLoader loader(lib);
+  std::optional<rt::PackageLoadResult> result;
+  loader.load("/nonexistent/folder/none.pkg", [&](const rt::PackageLoadResult& r) { result = r; });
+  EXPECT_FALSE(result);
+  loop.tick();
+  ASSERT_TRUE(result);
+  EXPECT_FALSE(result->ok);
+  EXPECT_NE(result->error.find("none.pkg"), std::string::npos);
+}
+
+// One thing wrong with the good package: in its manifest, or in its files.
+struct Damage {
+  const char* what;
+  std::function<void(json&)> toManifest;
+  std::function<void(Files&)> toFiles;
+};
+
+TEST_F(PackageLoaderTest, DamagedPackagesFailWholeWithAMessage) {
+  auto symbol = [](json& m, const char* name) -> json& { return m["symbols"][name]; };
+  const Damage cases[] = {
+      {"manifest is not JSON", nullptr, [](Files& f) { f["manifest.json"] = bytesOf("{\"package\": \"demo\", "); }},
+      {"manifest is a list", [](json& m) { m = json::array({1, 2}); }, nullptr},
+      {"no manifest", nullptr, [](Files& f) { f.erase("manifest.json"); }},
+      {"no symbols", [](json& m) { m.erase("symbols"); }, nullptr},
+      {"unknown kind", [&](json& m) { symbol(m, "box")["kind"] = "hologram"; }, nullptr},
+      {"picture file missing", nullptr, [](Files& f) { f.erase("pictures/img.png"); }},
+      {"picture is not a PNG", nullptr, [](Files& f) { f["pictures/img.png"] = bytesOf("\x89PNG\r\n\x1a\n garbage"); }},
+      {"hit mask is not a PNG", nullptr, [](Files& f) { f["masks/img.png"] = bytesOf("nothing"); }},
+      {"sound file missing", nullptr, [](Files& f) { f.erase("sounds/snd.wav"); }},
+      {"picture without a size", [&](json& m) { symbol(m, "img.png").erase("width"); }, nullptr},
+      {"frames is text", [&](json& m) { symbol(m, "scene_mc")["frames"] = "3"; }, nullptr},
+      {"zero frames", [&](json& m) { symbol(m, "scene_mc")["frames"] = 0; }, nullptr},
+      {"label past the end", [&](json& m) { symbol(m, "scene_mc")["labels"]["late"] = 4; }, nullptr},
+      {"action other than stop", [&](json& m) { symbol(m, "scene_mc")["actions"]["2"] = "jump"; }, nullptr},
+      {"action frame not a number", [&](json& m) { symbol(m, "scene_mc")["actions"]["two"] = "stop"; }, nullptr},
+      {"keyframe past the end", [&](json& m) { symbol(m, "scene_mc")["layers"][0]["keyframes"][1]["frame"] = 9; }, nullptr},
+      {"keyframes out of order", [&](json& m) { symbol(m, "scene_mc")["layers"][0]["keyframes"][1]["frame"] = 1; }, nullptr},
+      {"keyframe shows nothing", [&](json& m) { symbol(m, "scene_mc")["layers"][0]["keyframes"][0].erase("symbol"); }, nullptr},
+      {"unknown tween", [&](json& m) { symbol(m, "scene_mc")["layers"][0]["keyframes"][0]["tween"] = "bounce"; }, nullptr},
+      {"x is text", [&](json& m) { symbol(m, "scene_mc")["layers"][0]["keyframes"][0]["x"] = "5"; }, nullptr},
+      {"layer is a number", [&](json& m) { symbol(m, "scene_mc")["layers"][1] = 7; }, nullptr},
+      {"bad colour", [&](json& m) { symbol(m, "box")["items"][0]["fill"] = "orange"; }, nullptr},
+      {"relative path command", [&](json& m) { symbol(m, "box")["items"][1]["d"] = "m 0 0 l 4 4"; }, nullptr},
+      {"clip holds itself", [&](json& m) { symbol(m, "scene_mc")["layers"][1]["keyframes"][1]["symbol"] = "scene_mc"; }, nullptr},
+  };
+  for (const Damage& d : cases) {
+    json manifest = goodManifest();
+    Files files = goodFiles();
+    if (d.toManifest) {
+      d.toManifest(manifest);
+      files["manifest.json"] = bytesOf(manifest.dump());
+    }
+    if (d.toFiles) d.toFiles(files);
+    rt::Library lib;
+    auto result = loadBytes(zipOf(files), lib);
+    ASSERT_TRUE(result) << d.what;
+    EXPECT_FALSE(result->ok) << d.what;
+    EXPECT_FALSE(result->error.empty()) << d.what;
+    for (const char* name : {"img.png", "box", "snd.mp3", "scene_mc"}) EXPECT_FALSE(lib.has(name)) << d.what;
+  }
+}
+
+// What a loaded library holds, written out, to tell a package read right from one read wrong.
+std::string contentsOf(const rt::Library& lib) {
+  std::string out;
+  if (auto p = lib.picture("img.png"); p && p->pixels()) {
+    const SDL_Surface* s = p->pixels();
+    out += "picture " + std::to_string(s->w) + "x" + std::to_string(s->h) + " " + std::to_string(pixel(s, 1, 1)) +
+           " " + std::to_string(p->width()) + " " + std::to_string(p->hitsAt({-1.5, -0.5}));
+  }
+  if (auto s = lib.sound("snd.mp3")) out += " sound " + std::string(s->begin(), s->end());
+  if (auto c = lib.createClip("scene_mc")) out += " clip " + std::to_string(c->totalFrames()) + " " + std::to_string(c->numChildren());
+  if (lib.has("box")) out += " box";
+  return out;
+}
+
+// Where `part` lies in `whole`.
+std::size_t offsetOf(const Bytes& whole, const Bytes& part) {
+  auto it = std::search(whole.begin(), whole.end(), part.begin(), part.end());
+  EXPECT_NE(it, whole.end());
+  return static_cast<std::size_t>(it - whole.begin());
+}
+
+TEST_F(PackageLoaderTest, RandomlyDamagedBytesNeverCrashAndNeverJoinWrongContents) {
+  const Files files = goodFiles();
+  const Bytes good = zipOf(files);
+  rt::Library reference;
+  ASSERT_TRUE(loadBytes(good, reference)->ok);
+  const std::string expected = contentsOf(reference);
+
+  std::mt19937 random(20240611);
+  auto below = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+  for (int round = 0; round < 60; ++round) {
+    // Cut short anywhere: always a failure.
+    Bytes cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(below(good.size())));
+    rt::Library a;
+    auto r = loadBytes(cut, a);
+    ASSERT_TRUE(r);
+    EXPECT_FALSE(r->ok) << "cut to " << cut.size();
+    EXPECT_FALSE(a.has("scene_mc"));
+
+    // A changed byte inside a file's stored bytes: its checksum no longer matches.
+    const auto& [name, data] = *std::next(files.begin(), static_cast<std::ptrdiff_t>(below(files.size())));
+    Bytes inFile = good;
+    const std::size_t at = offsetOf(good, data) + below(data.size());
+    inFile[at] ^= static_cast<std::uint8_t>(1 + below(255));
+    rt::Library b;
+    r = loadBytes(inFile, b);
+    ASSERT_TRUE(r);
+    EXPECT_FALSE(r->ok) << name << " byte " << at;
+    EXPECT_EQ(contentsOf(b), "");
+
+    // A few changed bytes anywhere (headers too): a failure, or, where the reader ignores those
+    // bytes, exactly the package's real contents.
+    Bytes anywhere = good;
+    for (int n = 1 + static_cast<int>(below(3)); n > 0; --n) anywhere[below(anywhere.size())] ^= static_cast<std::uint8_t>(1 + below(255));
+    rt::Library c;
+    r = loadBytes(anywhere, c);
+    ASSERT_TRUE(r);
+    if (r->ok) {
+      EXPECT_EQ(contentsOf(c), expected) << "round " << round;
+    } else {
+      EXPECT_EQ(contentsOf(c), "");
+    }
+  }
+}
+
+TEST_F(PackageLoaderTest, DestroyingTheLoaderMidLoadCancelsIt) {
+  const Bytes good = zipOf(goodFiles());
+  const auto path = std::filesystem::temp_directory_path() / ("clips-cancel-" + std::to_string(::getpid()) + ".pkg");
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(good.data()), good.size());
+  rt::Library lib;
+  bool called = false;
+  auto never = [&](const rt::PackageLoadResult&) { called = true; };
+
+  // While the file is being read.
+  auto reading = std::make_unique<rt::PackageLoader>(lib);
+  reading->setSliceBytes(64);
+  reading->load(path.string(), never);
+  loop.tick();
+  loop.tick();
+  EXPECT_GT(reading->bytesLoaded(), 0u);
+  EXPECT_LT(reading->bytesLoaded(), good.size());
+  reading.reset();
+
+  // While the worker takes it apart: its completion arrives to nobody.
+  for (int i = 0; i < 20; ++i) {
+    auto decoding = std::make_unique<rt::PackageLoader>(lib);
+    decoding->loadBytes(good, never);
+    loop.tick();  // the worker starts
+    decoding.reset();
+  }
+  for (int i = 0; i < 100; ++i) loop.tick();
+  std::filesystem::remove(path);
+  EXPECT_FALSE(called);
+  EXPECT_FALSE(lib.has("scene_mc"));
+
+  // A new load replaces the one under way; a loader may be dropped in its own completion.
+  auto loader = std::make_unique<rt::PackageLoader>(lib);
+  loader->loadBytes(good, never);
+  loop.tick();
+  bool ok = false;
+  loader->loadBytes(good, [&](const rt::PackageLoadResult& r) {
+    ok = r.ok;
+    loader.reset();
+  });
+  EXPECT_TRUE(tickUntil(loop, [&] { return loader == nullptr; }));
+  EXPECT_TRUE(ok);
+  EXPECT_FALSE(called);
+  EXPECT_TRUE(lib.has("scene_mc"));
+}
+
+}  // namespace
