@@ -84,12 +84,13 @@ Storage Storage::privateFolder(const std::string& organisation, const std::strin
 void Storage::redirectPrivateFolder(fs::path folder) { privateRedirect() = std::move(folder); }
 
 fs::path Storage::installedFile(const std::string& application, const std::string& name) {
-  if (!installRedirect().empty()) return installRedirect() / name;
+  if (!installRedirect().empty()) return installRedirect() / utf8Path(name);
   const fs::path base = takeSdlPath(SDL_GetBasePath());
   if (base.empty()) return {};
+  const fs::path beside = base / utf8Path(name);
   std::error_code ec;
-  if (fs::exists(base / name, ec)) return base / name;
-  return base / ".." / "share" / application / name;
+  if (fs::exists(beside, ec)) return beside;
+  return base / ".." / "share" / utf8Path(application) / utf8Path(name);
 }
 
 void Storage::redirectInstallFolder(fs::path folder) { installRedirect() = std::move(folder); }
