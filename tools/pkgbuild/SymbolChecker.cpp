@@ -99,6 +99,15 @@ void SymbolChecker::checkName(const std::string& name, const SourceSymbol& symbo
   std::string prefix = package_.name + "/";
   if (name.compare(0, prefix.size(), prefix) != 0 || name.size() == prefix.size()) {
     out_.add(symbol.file, name, "a private name must be \"" + prefix + "<part>\"");
+    return;
+  }
+  // The name also names the symbol's files inside the package.
+  std::string part = "/" + name.substr(prefix.size()) + "/";
+  for (const char* bad : {"//", "/./", "/../", "\\"}) {
+    if (part.find(bad) != std::string::npos) {
+      out_.add(symbol.file, name, "a private part must not hold empty, \".\" or \"..\" segments or backslashes");
+      return;
+    }
   }
 }
 
@@ -112,8 +121,8 @@ void SymbolChecker::checkPicture(const std::string& name, const SourceSymbol& sy
   }
   if (f.has("element") && !f.has("svg")) f.problem("'element' needs an \"svg\" source");
   if (f.has("scale") && f.has("svg")) f.problem("'scale' is for PNG and JPEG sources; SVG is drawn at twice its size");
-  f.number("width", false, 0.5, 16384);
-  f.number("height", false, 0.5, 16384);
+  f.number("width", false, 0.5, 4096);
+  f.number("height", false, 0.5, 4096);
   f.number("scale", false, 0.1, 16);
   f.point("origin");
   f.boolean("smoothing");
@@ -145,6 +154,8 @@ void SymbolChecker::checkPicture(const std::string& name, const SourceSymbol& sy
       }
     } else if (!svg->size() && !(f.has("width") && f.has("height"))) {
       f.problem("svg \"" + *file + "\" declares no size: give it width and height or give them here");
+    } else if (auto size = svg->size(); size && (size->width > 4096 || size->height > 4096)) {
+      f.problem("svg \"" + *file + "\" is larger than 4096 design units");
     }
     return;
   }
