@@ -68,7 +68,9 @@ class Loader {
       return;
     }
     package_.name = it->get<std::string>();
-    std::string folder = package_.dir.filename().string();
+    // "assets/x/" and "." name their folder too.
+    fs::path normal = fs::absolute(package_.dir).lexically_normal();
+    std::string folder = (normal.has_filename() ? normal : normal.parent_path()).filename().string();
     if (package_.name != folder) {
       out_.add(file, "", "'package' is \"" + package_.name + "\" but the folder is \"" + folder + "\"");
     }
