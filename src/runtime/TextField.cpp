@@ -1,0 +1,212 @@
+#include "runtime/TextField.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/FontRegistry.h"
+
+namespace rt {
+
+namespace {
+
+// Layout measures at four times the size, where hinting no longer rounds glyph widths
+// noticeably, so a paragraph breaks the same way at every display scale.
+constexpr double kMeasureScale = 4;
+
+int pixelSizeFor(double size, double pixelsPerUnit) {
+  return static_cast<int>(std::lround(size * pixelsPerUnit));
+}
+
+int ttfAlign(TextAlign align) {
+  switch (align) {
+    case TextAlign::Center:
+      return TTF_WRAPPED_ALIGN_CENTER;
+    case TextAlign::Right:
+      return TTF_WRAPPED_ALIGN_RIGHT;
+    case TextAlign::Left:
+      break;
+  }
+  return TTF_WRAPPED_ALIGN_LEFT;
+}
+
+SurfacePtr columns(SDL_Surface* source, int firstColumn, int width) {
+  SurfacePtr out = makeArgbSurface(width, source->h);
+  if (!out) return nullptr;
+  SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+  SDL_Rect from{firstColumn, 0, width, source->h};
+  SDL_BlitSurface(source, &from, out.get(), nullptr);
+  return out;
+}
+
+}  // namespace
+
+TextField::TextField() = default;
+TextField::~TextField() = default;
+
+void TextField::setText(std::string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  changed();
+}
+
+void TextField::setFont(std::string family) {
+  if (family == font_) return;
+  font_ = std::move(family);
+  changed();
+}
+
+void TextField::setSize(double size) {
+  if (size == size_) return;
+  size_ = size;
+  changed();
+}
+
+void TextField::setColor(Color color) {
+  if (color == color_) return;
+  color_ = color;
+  changed();
+}
+
+void TextField::setBold(bool bold) {
+  if (bold == bold_) return;
+  bold_ = bold;
+  changed();
+}
+
+void TextField::setAlign(TextAlign align) {
+  if (align == align_) return;
+  align_ = align;
+  changed();
+}
+
+double TextField::boxWidth() const {
+  const bool followsText = autoSize_ == AutoSize::Left && !(multiline_ && wordWrap_);
+  return followsText ? textWidth() + 2 * kGutter : boxWidth_;
+}
+
+double TextField::boxHeight() const {
+  return autoSize_ == AutoSize::Left ? textHeight() + 2 * kGutter : boxHeight_;
+}
+
+void TextField::setBoxSize(double width, double height) {
+  if (width == boxWidth_ && height == boxHeight_) return;
+  boxWidth_ = width;
+  boxHeight_ = height;
+  changed();
+}
+
+void TextField::setAutoSize(AutoSize mode) {
+  if (mode == autoSize_) return;
+  autoSize_ = mode;
+  changed();
+}
+
+void TextField::setMultiline(bool on) {
+  if (on == multiline_) return;
+  multiline_ = on;
+  changed();
+}
+
+void TextField::setWordWrap(bool on) {
+  if (on == wordWrap_) return;
+  wordWrap_ = on;
+  changed();
+}
+
+const TextLayout& TextField::layout() const {
+  FontRegistry& fonts = FontRegistry::shared();
+  if (!layoutStale_ && layoutFontGeneration_ == fonts.generation()) return layout_;
+  const int measurePixels = std::max(1, pixelSizeFor(size_, kMeasureScale));
+  TTF_Font* font = size_ > 0 ? fonts.font(font_, bold_, measurePixels) : nullptr;
+  const double unitsPerPixel = size_ / measurePixels;
+  const auto measure = [&](std::string_view line) {
+    int w = 0, h = 0;
+    const std::string s(line);
+    if (!font || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0.0;
+    return w * unitsPerPixel;
+  };
+  const TextLayout::Options options{multiline_, wordWrap_, boxWidth_ - 2 * kGutter};
+  const double lineHeight = font ? TTF_FontLineSkip(font) * unitsPerPixel : 0;
+  layout_ = TextLayout::build(text_, options, lineHeight, measure);
+  layoutStale_ = false;
+  layoutFontGeneration_ = fonts.generation();
+  return layout_;
+}
+
+Rect TextField::contentBounds() const { return {0, 0, boxWidth(), boxHeight()}; }
+
+bool TextField::hitsContent(Point local) const { return contentBounds().contains(local); }
+
+void TextField::drawContent(RenderContext& ctx, const Matrix& toScreen, double alpha) {
+  refreshIfFontsChanged();
+  ctx.drawCached(cache_, [this](RasterScale scale) { return produceImage(scale); }, toScreen, alpha);
+}
+
+void TextField::changed() {
+  layoutStale_ = true;
+  cache_.invalidate();
+}
+
+// Fonts registered after the field was laid out (a package loaded later) take effect.
+void TextField::refreshIfFontsChanged() {
+  const std::uint64_t generation = FontRegistry::shared().generation();
+  if (generation == drawnFontGeneration_) return;
+  drawnFontGeneration_ = generation;
+  changed();
+}
+
+RasterImage TextField::produceImage(RasterScale scale) {
+  const double pixelsPerUnit = scale.y > 0 ? scale.y : scale.x;
+  if (pixelsPerUnit <= 0) return {};
+  return placeImage(renderText(pixelSizeFor(size_, pixelsPerUnit)), pixelsPerUnit);
+}
+
+SurfacePtr TextField::renderText(int pixelSize) const {
+  const std::string lines = layout().joined();
+  TTF_Font* font = lines.empty() ? nullptr : FontRegistry::shared().font(font_, bold_, pixelSize);
+  if (!font) return nullptr;
+  const SDL_Color colour{color_.r, color_.g, color_.b, 255};
+  TTF_SetFontWrappedAlign(font, ttfAlign(align_));
+  SDL_Surface* surface = multiline_ ? TTF_RenderUTF8_Blended_Wrapped(font, lines.c_str(), colour, 0)
+                                    : TTF_RenderUTF8_Blended(font, lines.c_str(), colour);
+  if (!surface) return nullptr;
+  SurfacePtr owned(surface);
+  if (surface->format->format == SDL_PIXELFORMAT_ARGB8888) return owned;
+  return toArgb(surface);
+}
+
+RasterImage TextField::placeImage(SurfacePtr surface, double pixelsPerUnit) {
+  if (!surface) {
+    lineEndX_ = alignedX(0);
+    return {};
+  }
+  double contentWidth = surface->w / pixelsPerUnit;
+  const double innerWidth = boxWidth() - 2 * kGutter;
+  double x = alignedX(contentWidth);
+  if (cutsAtBox() && contentWidth > innerWidth) {
+    const int keep = std::clamp(static_cast<int>(std::floor(innerWidth * pixelsPerUnit)), 1, surface->w);
+    surface = columns(surface.get(), showsLineEnd() ? surface->w - keep : 0, keep);
+    contentWidth = keep / pixelsPerUnit;
+    x = kGutter;
+  }
+  lineEndX_ = x + contentWidth;
+  return {std::move(surface), {x, kGutter}, pixelsPerUnit, pixelsPerUnit};
+}
+
+double TextField::alignedX(double contentWidth) const {
+  switch (align_) {
+    case TextAlign::Center:
+      return kGutter + (boxWidth() - 2 * kGutter - contentWidth) / 2;
+    case TextAlign::Right:
+      return boxWidth() - kGutter - contentWidth;
+    case TextAlign::Left:
+      break;
+  }
+  return kGutter;
+}
+
+bool TextField::cutsAtBox() const { return !multiline_ && autoSize_ == AutoSize::None; }
+
+}  // namespace rt

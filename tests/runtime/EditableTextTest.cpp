@@ -1,0 +1,191 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TextTestSupport.h"
+#include "runtime/EditableText.h"
+#include "runtime/Stage.h"
+
+namespace {
+
+using testsupport::HeadlessStage;
+
+struct TypingCase {
+  const char* restrict;
+  std::size_t maxChars;
+  const char* start;
+  std::vector<const char*> typed;  // as separate text input events
+  const char* result;
+};
+
+TEST(EditableText, TypingKeepsToTheLimitAndTheAllowedCharacters) {
+  const char* spanish = "a-zA-Z0-9 ñÑáéíóúÁÉÍÓÚü";
+  const TypingCase cases[] = {
+      {"", 0, "", {"¡Señor ", "Búho!"}, "¡Señor Búho!"},
+      {spanish, 0, "", {"José_Ñandú!", "?9"}, "JoséÑandú9"},
+      {spanish, 0, "", {"ç", "à", "€"}, ""},
+      {"", 5, "", {"niñitos"}, "niñit"},              // the limit counts characters, not bytes
+      {"", 5, "ñañ", {"u", "ñ", "x"}, "ñañuñ"},       // text already there counts
+      {"", 3, "abcdef", {"g"}, "abcdef"},             // text set by code is not cut
+      {"", 0, "", {"a\tb\nc\x7f", "\r"}, "abc"},      // no control characters in one line
+      {"0-9", 2, "", {"1a2b3"}, "12"},
+  };
+  for (const auto& c : cases) {
+    rt::EditableText f;
+    f.setRestrict(c.restrict);
+    f.setMaxChars(c.maxChars);
+    f.setText(c.start);
+    for (const char* t : c.typed) f.typeText(t);
+    EXPECT_EQ(f.text(), c.result) << "restrict \"" << c.restrict << "\" max " << c.maxChars;
+  }
+}
+
+TEST(EditableText, BackspaceRemovesOneWholeCharacter) {
+  rt::EditableText f;
+  f.setText("Ñandú é");
+  const char* expected[] = {"Ñandú ", "Ñandú", "Ñand", "Ñan", "Ña", "Ñ", "", ""};
+  for (const char* e : expected) {
+    f.deleteBackward();
+    EXPECT_EQ(f.text(), e);
+  }
+}
+
+TEST(EditableText, ChangeIsSentForTypingAndDeletingOnly) {
+  rt::EditableText f;
+  f.setRestrict("a-z");
+  int changes = 0;
+  f.addEventListener(rt::EditableText::CHANGE, [&](rt::Event&) { ++changes; });
+  f.setText("hola");
+  EXPECT_EQ(changes, 0);
+  f.typeText("s");
+  EXPECT_EQ(changes, 1);
+  f.typeText("!");  // refused: nothing changed
+  EXPECT_EQ(changes, 1);
+  f.deleteBackward();
+  EXPECT_EQ(changes, 2);
+  f.setText("");
+  f.deleteBackward();
+  EXPECT_EQ(changes, 2);
+  f.setEditable(false);
+  EXPECT_FALSE(f.typeText("abc"));
+  EXPECT_EQ(f.text(), "");
+}
+
+class FocusTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    texttest::registerAndika();
+    texttest::whiten(h);
+    name = addField(10);
+    school = addField(60);
+  }
+
+  std::shared_ptr<rt::EditableText> addField(double y) {
+    auto f = std::make_shared<rt::EditableText>();
+    f->setBoxSize(200, 40);
+    f->setPosition(10, y);
+    f->setSize(24);
+    h.stage().addChild(f);
+    const std::string who = y < 50 ? "name " : "school ";
+    for (const char* type : {rt::EditableText::FOCUS_IN, rt::EditableText::FOCUS_OUT}) {
+      f->addEventListener(type, [this, who](rt::Event& e) { events.push_back(who + e.type()); });
+    }
+    return f;
+  }
+
+  HeadlessStage h{300, 120};
+  std::shared_ptr<rt::EditableText> name, school;
+  std::vector<std::string> events;
+};
+
+TEST_F(FocusTest, PressGivesTheFocusAndPressElsewhereTakesIt) {
+  h.tap({50, 20});
+  EXPECT_TRUE(SDL_IsTextInputActive()) << "the on-screen keyboard is asked for";
+  h.tap({50, 25});  // again: no second focus-in
+  h.tap({50, 70});
+  h.tap({280, 110});
+  const std::vector<std::string> expected{"name focusIn", "name focusOut", "school focusIn", "school focusOut"};
+  EXPECT_EQ(events, expected);
+  EXPECT_EQ(h.stage().focus(), nullptr);
+  EXPECT_FALSE(SDL_IsTextInputActive());
+}
+
+TEST_F(FocusTest, TypingAndBackspaceReachTheFocusedFieldOnly) {
+  h.tap({50, 70});
+  h.type("Ñ");
+  h.type("ó");
+  h.pressKey(SDLK_BACKSPACE);
+  h.type("e");
+  EXPECT_EQ(school->text(), "Ñe");
+  EXPECT_EQ(name->text(), "");
+  h.pressKey(SDLK_RETURN);  // ends the editing
+  EXPECT_EQ(h.stage().focus(), nullptr);
+  h.type("x");
+  EXPECT_EQ(school->text(), "Ñe");
+}
+
+TEST_F(FocusTest, ReadOnlyFieldTakesNoFocusAndLosesTheOneItHad) {
+  h.tap({50, 20});
+  name->setEditable(false);
+  EXPECT_FALSE(name->focused());
+  EXPECT_EQ(h.stage().focus(), nullptr);
+  h.tap({50, 20});
+  EXPECT_FALSE(name->focused());
+  EXPECT_EQ(h.stage().focus(), nullptr);
+  EXPECT_FALSE(SDL_IsTextInputActive());
+  const std::vector<std::string> expected{"name focusIn", "name focusOut"};
+  EXPECT_EQ(events, expected);
+}
+
+TEST_F(FocusTest, CaretBlinksByTheLoopClockAndShowsAgainAfterTyping) {
+  EXPECT_FALSE(name->caretVisible());
+  h.tap({50, 20});
+  const auto visibleAfter = [&](double ms) {
+    h.clock().advance(ms);
+    return name->caretVisible();
+  };
+  EXPECT_TRUE(visibleAfter(0));
+  EXPECT_TRUE(visibleAfter(450));
+  EXPECT_FALSE(visibleAfter(100));  // 550
+  EXPECT_TRUE(visibleAfter(500));   // 1050
+  EXPECT_FALSE(visibleAfter(500));  // 1550
+  h.type("a");
+  EXPECT_TRUE(visibleAfter(0));
+  h.tap({280, 110});
+  EXPECT_FALSE(visibleAfter(0));
+}
+
+// The rightmost column of dark pixels in the frame.
+int inkRight(HeadlessStage& h) { return texttest::inkOf(h.capture().get()).right; }
+
+TEST_F(FocusTest, CaretIsDrawnAfterTheTextWhileShown) {
+  name->setText("Sofía");
+  const int textRight = inkRight(h);
+  ASSERT_GT(textRight, 10);
+  h.tap({50, 20});
+  const int caretRight = inkRight(h);
+  const auto rendersWhenFocused = name->renderCount();
+  EXPECT_GT(caretRight, textRight);
+  EXPECT_LT(caretRight, textRight + 8);
+  h.advanceTime(600);
+  EXPECT_EQ(inkRight(h), textRight);
+  EXPECT_EQ(name->renderCount(), rendersWhenFocused) << "blinking does not draw the text again";
+}
+
+TEST_F(FocusTest, LongTextStaysInsideTheBoxShowingItsEndWhileTyped) {
+  name->setBoxSize(120, 40);
+  school->removeFromParent();
+  h.tap({50, 20});
+  h.type("Bartolomé Fernández");
+  h.advanceTime(600);  // caret hidden
+  const int boxRight = 10 + 120;
+  const int focusedRight = inkRight(h);
+  EXPECT_LE(focusedRight, boxRight);
+  EXPECT_GT(focusedRight, boxRight - 12) << "the end of the text is in view";
+  h.tap({280, 110});
+  EXPECT_LE(inkRight(h), boxRight);
+}
+
+}  // namespace
