@@ -1,6 +1,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "WavBytes.h"
@@ -8,6 +9,7 @@
 #include "runtime/Clock.h"
 #include "runtime/Loop.h"
 #include "runtime/Sound.h"
+#include "runtime/SoundBuffer.h"
 
 namespace {
 
@@ -80,6 +82,28 @@ TEST_F(SoundChannelTest, PositionFromAStartPointWithAndWithoutRepeat) {
     EXPECT_NEAR(channel->positionMs(), c.position, 0.1);
     EXPECT_EQ(channel->isPlaying(), c.playing);
     EXPECT_EQ(ends, c.playing ? 0 : 1);
+  }
+}
+
+TEST_F(SoundChannelTest, StartingPartWayFeedsTheMixerTheSoundFromThere) {
+  const auto bytes = testsound::wavBytes(1000);
+  const auto reference = rt::SoundBuffer::decode(bytes->data(), bytes->size());
+  const std::uint8_t* whole = reference->bytes();
+  const std::size_t size = reference->byteCount();
+  const std::size_t offset = rt::AudioDevice::msToFrames(250) * rt::AudioDevice::kBytesPerFrame;
+  for (bool repeat : {false, true}) {
+    SCOPED_TRACE(repeat ? "repeating" : "once");
+    auto channel = rt::Sound::fromBytes(bytes)->play(250, 1, repeat);
+    int playing = -1;
+    for (int ch = 0; ch < rt::AudioDevice::kMixerChannels; ++ch) {
+      if (Mix_Playing(ch)) playing = ch;
+    }
+    ASSERT_GE(playing, 0);
+    const Mix_Chunk* fed = Mix_GetChunk(playing);
+    // Once: the rest of the sound. Repeating: the rest, then the beginning, looped without a seam.
+    ASSERT_EQ(fed->alen, repeat ? size : size - offset);
+    EXPECT_EQ(std::memcmp(fed->abuf, whole + offset, size - offset), 0);
+    if (repeat) EXPECT_EQ(std::memcmp(fed->abuf + (size - offset), whole, offset), 0);
   }
 }
 
