@@ -21,6 +21,25 @@ ListenerId EventDispatcher::addEventListener(const std::string& type, std::funct
   return entry->id;
 }
 
+ListenerId EventDispatcher::once(const std::string& type, std::function<void(Event&)> listener) {
+  auto id = std::make_shared<ListenerId>(0);
+  *id = addEventListener(type, [this, id, fn = std::move(listener)](Event& e) {
+    removeEventListener(*id);
+    fn(e);
+  });
+  return *id;
+}
+
+void EventDispatcher::onceFirst(std::vector<std::pair<std::string, std::function<void(Event&)>>> handlers) {
+  auto ids = std::make_shared<std::vector<ListenerId>>();
+  for (auto& [type, fn] : handlers) {
+    ids->push_back(addEventListener(type, [this, ids, fn = std::move(fn)](Event& e) {
+      for (ListenerId id : *ids) removeEventListener(id);
+      fn(e);
+    }));
+  }
+}
+
 bool EventDispatcher::removeEventListener(ListenerId id) {
   auto it = std::find_if(entries_.begin(), entries_.end(), [id](const auto& e) { return e->id == id; });
   if (it == entries_.end()) return false;

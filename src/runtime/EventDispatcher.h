@@ -30,6 +30,12 @@ class EventDispatcher {
     });
   }
 
+  // A listener that removes itself before it runs, so it hears one event at most.
+  ListenerId once(const std::string& type, std::function<void(Event&)> listener);
+  // Listens for the first of several event types: when one arrives, all of them are removed,
+  // then its handler runs.
+  void onceFirst(std::vector<std::pair<std::string, std::function<void(Event&)>>> handlers);
+
   // Returns false when no such listener is registered (already removed, say).
   bool removeEventListener(ListenerId id);
   void removeEventListeners(const std::string& type);

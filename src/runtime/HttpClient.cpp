@@ -33,6 +33,8 @@ void initialiseCurlOnce() {
 
 }  // namespace
 
+HttpRequest::~HttpRequest() { curl_slist_free_all(static_cast<curl_slist*>(headers_)); }
+
 void HttpRequest::cancel() {
   if (client_) client_->cancel(*this);
   done_ = nullptr;
@@ -78,13 +80,20 @@ bool HttpClient::exists() { return currentClient != nullptr; }
 
 std::shared_ptr<HttpRequest> HttpClient::postForm(const std::string& url, const FormVariables& variables,
                                                   double timeoutMs, HttpRequest::Completion done) {
+  return post(url, "application/x-www-form-urlencoded", FormEncoding::encode(variables), timeoutMs, std::move(done));
+}
+
+std::shared_ptr<HttpRequest> HttpClient::post(const std::string& url, const std::string& contentType, std::string body,
+                                              double timeoutMs, HttpRequest::Completion done) {
   std::shared_ptr<HttpRequest> request(new HttpRequest(this, std::move(done)));
   CURL* easy = multi_ ? curl_easy_init() : nullptr;
   if (!easy) {
     failLater(request, "the HTTP library could not start a request");
     return request;
   }
-  request->postBody_ = FormEncoding::encode(variables);
+  request->postBody_ = std::move(body);
+  request->headers_ = curl_slist_append(nullptr, ("Content-Type: " + contentType).c_str());
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(request->headers_));
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_POST, 1L);

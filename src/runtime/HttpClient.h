@@ -28,6 +28,10 @@ class HttpRequest {
   using Completion = std::function<void(const HttpResponse&)>;
 
   // Stops the request; its completion will not be called. Harmless once it has ended.
+  ~HttpRequest();
+  HttpRequest(const HttpRequest&) = delete;
+  HttpRequest& operator=(const HttpRequest&) = delete;
+
   void cancel();
   bool pending() const { return static_cast<bool>(done_); }
 
@@ -39,6 +43,7 @@ class HttpRequest {
   HttpClient* client_;
   Completion done_;
   void* handle_ = nullptr;
+  void* headers_ = nullptr;
   std::string postBody_;
   std::string received_;
   std::array<char, 256> errorText_{};
@@ -63,6 +68,9 @@ class HttpClient {
   // counts as a failure.
   std::shared_ptr<HttpRequest> postForm(const std::string& url, const FormVariables& variables, double timeoutMs,
                                         HttpRequest::Completion done);
+  // The same with a body of any content type ("application/json").
+  std::shared_ptr<HttpRequest> post(const std::string& url, const std::string& contentType, std::string body,
+                                    double timeoutMs, HttpRequest::Completion done);
 
   std::size_t pendingCount() const { return pending_.size() + failed_.size(); }
 

@@ -11,7 +11,8 @@ std::mt19937_64& engine() {
 }
 }  // namespace
 
-double Random::fraction() { return std::uniform_real_distribution<double>(0.0, 1.0)(engine()); }
+// 53 random bits scaled into [0, 1): never 1, unlike some library distributions.
+double Random::fraction() { return static_cast<double>(engine()() >> 11) * 0x1.0p-53; }
 
 void Random::seed(std::uint64_t value) { engine().seed(value); }
 

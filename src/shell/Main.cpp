@@ -1,19 +1,464 @@
 #include "shell/Main.h"
 
+#include <charconv>
+#include <cmath>
+
+#include "BuildSettings.h"
+#include "data/AppData.h"
+#include "events/AppDataEvent.h"
+#include "events/AssetManagerEvent.h"
+#include "events/GlobalEvent.h"
+#include "home/header/HeaderMC.h"
+#include "home/sectiontransition/SectionMainLoaderMC.h"
+#include "home/sectiontransition/SectionTransitionMC.h"
+#include "kit/PavikFunctions.h"
+#include "kit/logger/Logger.h"
+#include "kit/remote/phpgateway/PHPGateway.h"
+#include "kit/sections/SectionEvent.h"
+#include "kit/windows/WindowEvent.h"
+#include "kit/windows/WindowMC.h"
+#include "managers/AssetManager.h"
+#include "managers/SoundManager.h"
+#include "managers/TrackManager.h"
 #include "runtime/Debug.h"
+#include "runtime/DeviceInfo.h"
+#include "runtime/Display.h"
+#include "runtime/Loop.h"
+#include "runtime/PackageReader.h"
+#include "runtime/SocialExtension.h"
+#include "runtime/Stage.h"
+#include "runtime/Storage.h"
+#include "sections/OrvanSectionMC.h"
+#include "shell/AppManager.h"
+#include "shell/ApplicationClasses.h"
+#include "shell/ConnectionManager.h"
+#include "shell/Globals.h"
 
 namespace {
-std::vector<std::string>& lines() {
-  static std::vector<std::string> all;
-  return all;
+
+constexpr const char* kApplication = "aventura";
+constexpr const char* kPackageExtension = ".pkg";
+constexpr double kLoggerWidth = 640;
+constexpr double kLoggerHeight = 300;
+constexpr double kLoggerTextSize = 15;
+constexpr rt::Color kCoverColor{0x2B, 0x23, 0x40};
+
+std::vector<std::string>& rawLines() {
+  static std::vector<std::string> lines;
+  return lines;
 }
+
+std::vector<std::string>& stampedLines() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+
+// Numbers in their shortest decimal form: 0.625, 1024, 1.3333333333333333.
+std::string shortest(double v) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+  return std::string(buffer, result.ptr);
+}
+
+std::string packagePath(const std::string& name) {
+  return rt::Storage::installedFile(kApplication, name + kPackageExtension).string();
+}
+
 }  // namespace
 
+// ---------------------------------------------------------------- logging
+
 void Main::logText(const std::string& text) {
-  lines().push_back(text);
-  rt::debugOutput(text);
+  const double ms = rt::Loop::exists() ? rt::Loop::current().clock().nowMs() : 0;
+  const std::string line = std::to_string(static_cast<long long>(ms)) + " - " + text;
+  rawLines().push_back(text);
+  stampedLines().push_back(line);
+  rt::debugOutput(line);
+  if (MAININSTANCE && MAININSTANCE->logger_) MAININSTANCE->logger_->logText(line);
 }
 
-const std::vector<std::string>& Main::loggedLines() { return lines(); }
+const std::vector<std::string>& Main::loggedLines() { return rawLines(); }
 
-void Main::clearLoggedLines() { lines().clear(); }
+void Main::clearLoggedLines() {
+  rawLines().clear();
+  stampedLines().clear();
+}
+
+void Main::showLogger() {
+  if (!MAININSTANCE || !MAININSTANCE->logger_) return;
+  MAININSTANCE->logger_->setVisible(true);
+  MAININSTANCE->logger_->refresh();
+}
+
+void Main::hideLogger() {
+  if (MAININSTANCE && MAININSTANCE->logger_) MAININSTANCE->logger_->setVisible(false);
+}
+
+void Main::toggleLogger() {
+  if (!MAININSTANCE || !MAININSTANCE->logger_) return;
+  if (MAININSTANCE->logger_->visible()) {
+    hideLogger();
+    return;
+  }
+  showLogger();
+  MAININSTANCE->applyResize(Globals::SCREEN_WIDTH, Globals::SCREEN_HEIGHT);
+}
+
+// ---------------------------------------------------------------- start-up
+
+std::shared_ptr<Main> Main::create(rt::Stage& stage) {
+  ApplicationClasses::bind(AssetManager::library().classes());
+  std::shared_ptr<Main> main(new Main(stage));
+  stage.addChild(main);
+  main->start();
+  return main;
+}
+
+Main::Main(rt::Stage& stage) : stage_(stage) {}
+
+Main::~Main() {
+  stage_.removeEventListener(resizeListener_);
+  if (preloadPoll_ && rt::Loop::exists()) rt::Loop::current().timers().cancel(preloadPoll_);
+  Globals::getInstance().removeAllEventListeners();
+  if (MAININSTANCE == this) MAININSTANCE = nullptr;
+}
+
+void Main::makeLayers() {
+  auto layer = [this](const char* name) {
+    auto c = std::make_shared<rt::Container>();
+    c->setName(name);
+    addChild(c);
+    return c;
+  };
+  assetsHolder_mc = layer("assetsHolder_mc");
+  assetsHolder_mc->setVisible(false);
+  sectionsHolder_mc = layer("sectionsHolder_mc");
+  transitionHolder_mc = layer("transitionHolder_mc");
+  headerHolder_mc = layer("headerHolder_mc");
+  tooltipHolder_mc = layer("tooltipHolder_mc");
+  windowsCover_mc = std::make_shared<rt::Shape>();
+  windowsCover_mc->setName("windowsCover_mc");
+  addChild(windowsCover_mc);
+  windowsHolder_mc = layer("windowsHolder_mc");
+}
+
+void Main::start() {
+  MAININSTANCE = this;
+  makeLayers();
+  PHPGateway::EXECUTE_FILE = Globals::EXECUTE_FILE;
+  logger_ = std::make_shared<Logger>(kLoggerWidth, kLoggerHeight, rt::Color{255, 0, 0}, kLoggerTextSize);
+  logger_->setVisible(false);
+  for (const auto& line : stampedLines()) logger_->logText(line);
+  addChild(logger_);
+  logText("ORVAN VARNEL 2015");
+  logText(rt::DeviceInfo::manufacturer() + " / " + rt::DeviceInfo::operatingSystem() + " / " +
+          rt::DeviceInfo::runtimeVersion());
+  if (auto* display = stage_.display()) display->hideContextMenu();
+  headerHolder_mc->setMouseEnabled(false);
+  windowsCover_mc->setVisible(false);
+  windowsCover_mc->setUseHandCursor(false);
+  Globals::init();
+  SoundManager::init();
+  applyResize(stage_.stageWidth(), stage_.stageHeight());
+  resizeListener_ = stage_.addEventListener(rt::Stage::RESIZE,
+                                            [this](rt::Event&) { applyResize(stage_.stageWidth(), stage_.stageHeight()); });
+  ConnectionManager::init();
+  TrackManager::init();
+  loadBootPackage();
+  showLoadingScreen();
+  startPreload();
+}
+
+// The loading screen and the font come in a small package read at once, before anything is shown.
+void Main::loadBootPackage() {
+  std::string error = "cannot read " + packagePath(BOOT_PACKAGE);
+  if (auto bytes = rt::Storage::readFile(packagePath(BOOT_PACKAGE))) {
+    const std::vector<std::uint8_t> data(bytes->begin(), bytes->end());
+    if (auto contents = rt::PackageReader::read(data, error)) {
+      const auto joinError = AssetManager::library().join(std::move(*contents));
+      if (!joinError) return;
+      error = *joinError;
+    }
+  }
+  logText("boot package error: " + error);
+}
+
+void Main::showLoadingScreen() {
+  mainLoader = std::dynamic_pointer_cast<SectionMainLoaderMC>(AssetManager::library().createClip("section_mainLoader_mc"));
+  if (!mainLoader) mainLoader = std::make_shared<SectionMainLoaderMC>();
+  sectionsHolder_mc->addChild(mainLoader);
+  mainLoader->init();
+  mainLoader->open();
+  currentSection = mainLoader;
+}
+
+void Main::startPreload() {
+  applicationLoader_ = std::make_unique<rt::PackageLoader>(AssetManager::library());
+  applicationLoader_->load(packagePath(APPLICATION_PACKAGE), [this](const rt::PackageLoadResult& result) {
+    if (result.ok) {
+      applicationFileIn_ = true;
+      return;
+    }
+    rt::Loop::current().timers().cancel(preloadPoll_);
+    preloadPoll_ = 0;
+    logText("application file error: " + result.error);
+  });
+  preloadPoll_ = rt::Loop::current().timers().every(1, [this] { preloadTick(); });
+}
+
+void Main::preloadTick() {
+  const double loaded = static_cast<double>(applicationLoader_->bytesLoaded());
+  const double total = static_cast<double>(applicationLoader_->bytesTotal());
+  setLoadingPercent(loaded * 100 / total);
+  if (!applicationFileIn_) return;
+  rt::Loop::current().timers().cancel(preloadPoll_);
+  preloadPoll_ = 0;
+  preloaded();
+}
+
+void Main::preloaded() {
+  Globals::getInstance().on<GlobalEvent>(GlobalEvent::ON_OPEN_WINDOW, [this](GlobalEvent& e) { onOpenWindow(e); });
+  logText("App Preloaded");
+  loadInitialData();
+}
+
+void Main::loadInitialData() {
+  nextState();
+  AppData::getInstance().onceFirst({
+      {AppDataEvent::ON_INITIAL_DATA_LOADED,
+       [this](rt::Event&) {
+         logText("Initial data loaded");
+         loadApplicationAssets();
+       }},
+      {AppDataEvent::ON_ERROR,
+       [](rt::Event& e) {
+         logText("Initial data load error");
+         if (auto* failure = dynamic_cast<AppDataEvent*>(&e)) logText(failure->errmsg);
+       }},
+  });
+  AppData::loadInitialData();
+}
+
+void Main::loadApplicationAssets() {
+  nextState();
+  AssetManager::setTarget(assetsHolder_mc);
+  AssetManager::init();
+  AssetManager::getInstance().onceFirst({
+      {AssetManagerEvent::ON_ASSETS_LOADEDS,
+       [this](rt::Event&) {
+         logText("initial assets loadeds");
+         initSocialNetwork();
+       }},
+      {AssetManagerEvent::ON_ERROR, [](rt::Event&) { logText("initial assets error"); }},
+  });
+  AssetManager::loadAssets(AssetManager::APP_ASSETS);
+}
+
+void Main::initSocialNetwork() {
+  nextState();
+  logText("Init Facebook");
+  if (rt::SocialExtension::isSupported()) {
+    logText("Facebook supported");
+    rt::SocialExtension::init(settings::kFacebookAppId, false);
+    rt::SocialExtension::activateApp();
+  } else {
+    logText("Facebook not supported");
+  }
+  awaitLoadingScreen();
+}
+
+void Main::awaitLoadingScreen() {
+  mainLoader->once(SectionMainLoaderMC::ON_PERCENT_COMPLETE, [this](rt::Event&) {
+    mainLoader.reset();
+    build();
+  });
+  setLoadingPercent(100);
+}
+
+void Main::build() {
+  logText("build");
+  header = std::dynamic_pointer_cast<HeaderMC>(AssetManager::library().createClip("header_mc"));
+  if (!header) header = std::make_shared<HeaderMC>();
+  headerHolder_mc->addChild(header);
+  Globals::getInstance().on<GlobalEvent>(GlobalEvent::ON_OPEN_SECTION, [this](GlobalEvent& e) { onOpenSection(e); });
+  AppManager::mainInstance = this;
+  AppManager::init();
+}
+
+void Main::setLoadingPercent(double phasePercent) {
+  if (std::isnan(phasePercent) || !mainLoader) return;
+  const double p = PavikFunctions::getLimitedValue(phasePercent, 0, 100);
+  const auto k = static_cast<std::size_t>(_state);
+  mainLoader->setPercent(v_percents[k] + (v_percents[k + 1] - v_percents[k]) * p / 100);
+}
+
+void Main::nextState() {
+  _state += 1;
+  setLoadingPercent(0);
+}
+
+// ---------------------------------------------------------------- resize
+
+void Main::applyResize(double W, double H) {
+  if (W <= 0 || H <= 0) return;
+  const double s = PavikFunctions::getResizedScale(Globals::DEFAULT_WIDTH, Globals::DEFAULT_HEIGHT, W, H, false);
+  const double x0 = W / 2 - Globals::DEFAULT_WIDTH * s / 2;
+  const double y0 = H / 2 - Globals::DEFAULT_HEIGHT * s / 2;
+  for (const auto& layer : {windowsHolder_mc, sectionsHolder_mc, transitionHolder_mc, tooltipHolder_mc}) {
+    layer->setScale(s);
+    layer->setPosition(x0, y0);
+  }
+  headerHolder_mc->setScale(s);
+  Globals::SCREEN_WIDTH = W;
+  Globals::SCREEN_HEIGHT = H;
+  Globals::APP_WIDTH = Globals::DEFAULT_WIDTH - (Globals::DEFAULT_WIDTH * s - W) / s;
+  Globals::APP_HEIGHT = Globals::DEFAULT_HEIGHT - (Globals::DEFAULT_HEIGHT * s - H) / s;
+  Globals::APP_SCALE = s;
+  windowsCover_mc->clear();
+  windowsCover_mc->addRect({0, 0, W, H}, rt::ShapeStyle{kCoverColor});
+  logText("APP SIZE: " + shortest(Globals::APP_WIDTH) + "x" + shortest(Globals::APP_HEIGHT) + " (x" +
+          shortest(Globals::APP_SCALE) + ")");
+  Globals::resize();
+}
+
+// ---------------------------------------------------------------- screen change
+
+void Main::onOpenSection(GlobalEvent& e) {
+  if (nextSection) {
+    logText("screen change under way, request ignored: " + e.sectionName);
+    return;
+  }
+  auto next = std::dynamic_pointer_cast<OrvanSectionMC>(
+      AssetManager::library().createClip("section_" + e.sectionName + "_mc"));
+  if (!next) {
+    logText("no screen named " + e.sectionName);
+    return;
+  }
+  next->sectionParams = e.sectionParams;
+  nextSection = next;
+  e.section_mc = next;
+  if (currentSection) {
+    closeCurrentSection();
+  } else {
+    openCurtain();
+  }
+}
+
+void Main::closeCurrentSection() {
+  Globals::progress();
+  header->disable();
+  currentSection->disable();
+  currentSection->once(SectionEvent::ON_SECTION_CLOSED, [this](rt::Event&) {
+    openCurtain();
+    Globals::complete();
+  });
+  currentSection->close();
+}
+
+void Main::openCurtain() {
+  Globals::progress();
+  transition = std::dynamic_pointer_cast<SectionTransitionMC>(AssetManager::library().createClip("sectionTransition_mc"));
+  if (!transition) transition = std::make_shared<SectionTransitionMC>();
+  transitionHolder_mc->addChild(transition);
+  transition->once(SectionTransitionMC::ON_TRANSITION_MIDDLE, [this](rt::Event&) { curtainCovers(); });
+  transition->open();
+}
+
+void Main::curtainCovers() {
+  if (!nextSection->mustLoad()) {
+    switchSections();
+    return;
+  }
+  transition->once(SectionTransitionMC::ON_CARGANDO_IN, [this](rt::Event&) { loadNextSection(); });
+  transition->openCargando();
+}
+
+void Main::loadNextSection() {
+  nextSection->onceFirst({
+      {SectionEvent::ON_SECTION_LOADED,
+       [this](rt::Event&) {
+         transition->once(SectionTransitionMC::ON_CARGANDO_OUT, [this](rt::Event&) { switchSections(); });
+         transition->closeCargando();
+       }},
+      {SectionEvent::ON_SECTION_LOAD_ERROR, [](rt::Event&) { rt::debugOutput("NEXT SECTION LOAD ERROR!!!"); }},
+  });
+  nextSection->load();
+}
+
+void Main::switchSections() {
+  if (currentSection) {
+    currentSection->dispose();
+    sectionsHolder_mc->removeChild(currentSection.get());
+    currentSection.reset();
+  }
+  sectionsHolder_mc->addChild(nextSection);
+  nextSection->init();
+  header->setNewConfig(nextSection->headerConfig);
+  transition->once(SectionTransitionMC::ON_TRANSITION_OUT, [this](rt::Event&) { curtainGone(); });
+  transition->close();
+}
+
+void Main::curtainGone() {
+  auto leaving = std::move(transition);  // kept until its own report has been handled
+  transitionHolder_mc->removeChild(leaving.get());
+  nextSection->once(SectionEvent::ON_SECTION_OPENED, [this](rt::Event&) { nextSectionOpened(); });
+  nextSection->open();
+  rt::Loop::current().post([leaving] {});
+}
+
+void Main::nextSectionOpened() {
+  currentSection = std::move(nextSection);
+  nextSection.reset();
+  currentSection->enable();
+  header->enable();
+  Globals::complete();
+}
+
+// ---------------------------------------------------------------- windows
+
+void Main::onOpenWindow(GlobalEvent& e) {
+  auto window = std::dynamic_pointer_cast<WindowMC>(AssetManager::library().createClip("window_" + e.windowName + "_mc"));
+  if (!window) {
+    logText("no window named " + e.windowName);
+    return;
+  }
+  Globals::progress();
+  window->windowName = e.windowName;
+  window->windowParams = e.windowParams;
+  if (++totWindows == 1) showCover();
+  e.window_mc = window;
+  WindowMC* w = window.get();
+  window->once(WindowEvent::ON_WINDOW_OPENED, [this, w](rt::Event&) {
+    w->once(WindowEvent::ON_WINDOW_CLOSING, [this, w](rt::Event&) {
+      Globals::progress();
+      w->disable();
+      w->once(WindowEvent::ON_WINDOW_CLOSED, [this, w](rt::Event&) {
+        auto keep = std::static_pointer_cast<WindowMC>(w->shared_from_this());
+        windowsHolder_mc->removeChild(w);
+        if (--totWindows == 0) hideCover();
+        Globals::complete();
+        rt::Loop::current().post([keep] {});  // released after its own report has been handled
+      });
+    });
+    w->enable();
+    Globals::complete();
+  });
+  windowsHolder_mc->addChild(window);
+  window->open();
+}
+
+void Main::showCover() {
+  windowsCover_mc->setVisible(true);
+  if (!Globals::ANIMATE_WINDOWS) return;
+  windowsCover_mc->setAlpha(0);
+  windowsCover_mc->tweenTo({{"alpha", COVER_ALPHA}}, COVER_FADE_SECONDS);
+}
+
+void Main::hideCover() {
+  if (!Globals::ANIMATE_WINDOWS) {
+    windowsCover_mc->setVisible(false);
+    return;
+  }
+  windowsCover_mc->tweenTo({{"alpha", 0}}, COVER_FADE_SECONDS, rt::Easing::quadOut(),
+                           [this] { windowsCover_mc->setVisible(false); });
+}

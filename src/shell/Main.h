@@ -1,13 +1,107 @@
 #pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-// The application's root. For now it offers the class-level log call every part uses.
-class Main {
+#include "runtime/Container.h"
+#include "runtime/EventDispatcher.h"
+#include "runtime/PackageLoader.h"
+#include "runtime/Scheduler.h"
+#include "runtime/Shape.h"
+
+namespace rt {
+class Stage;
+}
+class GlobalEvent;
+class HeaderMC;
+class Logger;
+class OrvanSectionMC;
+class SectionMainLoaderMC;
+class SectionTransitionMC;
+class WindowMC;
+
+// The application's root: owns the display layers, runs start-up behind the loading screen,
+// scales the design area to the display and carries out every navigation the hub is asked for.
+class Main : public rt::Container {
  public:
-  // Appends one line to the log panel (and the debug output).
+  static constexpr const char* BOOT_PACKAGE = "boot";
+  static constexpr const char* APPLICATION_PACKAGE = "application";
+  static constexpr double COVER_ALPHA = 0.85;
+  static constexpr double COVER_FADE_SECONDS = 0.3;
+
+  static inline Main* MAININSTANCE = nullptr;
+
+  // Makes the root, adds it to the stage and starts the application.
+  static std::shared_ptr<Main> create(rt::Stage& stage);
+  ~Main() override;
+
+  // Appends a line to the log panel, whether it is shown or not.
   static void logText(const std::string& text);
-  // Every line logged so far in this run, oldest first.
+  static void showLogger();
+  static void hideLogger();
+  static void toggleLogger();
+  // Every line logged in this run, oldest first, without the time stamp.
   static const std::vector<std::string>& loggedLines();
   static void clearLoggedLines();
+
+  // The layers, bottom to top.
+  std::shared_ptr<rt::Container> assetsHolder_mc;
+  std::shared_ptr<rt::Container> sectionsHolder_mc;
+  std::shared_ptr<rt::Container> transitionHolder_mc;
+  std::shared_ptr<rt::Container> headerHolder_mc;
+  std::shared_ptr<rt::Container> tooltipHolder_mc;
+  std::shared_ptr<rt::Shape> windowsCover_mc;
+  std::shared_ptr<rt::Container> windowsHolder_mc;
+
+  std::shared_ptr<HeaderMC> header;
+  std::shared_ptr<OrvanSectionMC> currentSection;
+  std::shared_ptr<OrvanSectionMC> nextSection;
+  std::shared_ptr<SectionTransitionMC> transition;
+  std::shared_ptr<SectionMainLoaderMC> mainLoader;
+  double _state = 0;
+  std::uint32_t totWindows = 0;
+  static constexpr std::array<double, 5> v_percents = {0, 20, 30, 90, 100};
+
+  // The phase percent of the current loading phase; NaN changes nothing.
+  void setLoadingPercent(double phasePercent);
+  void nextState();
+  // The resize rule, for a display of W x H pixels.
+  void applyResize(double W, double H);
+
+ private:
+  explicit Main(rt::Stage& stage);
+  void start();
+  void makeLayers();
+  void loadBootPackage();
+  void showLoadingScreen();
+  void startPreload();
+  void preloadTick();
+  void preloaded();
+  void loadInitialData();
+  void loadApplicationAssets();
+  void initSocialNetwork();
+  void awaitLoadingScreen();
+  void build();
+
+  void onOpenSection(GlobalEvent& e);
+  void closeCurrentSection();
+  void openCurtain();
+  void curtainCovers();
+  void loadNextSection();
+  void switchSections();
+  void curtainGone();
+  void nextSectionOpened();
+
+  void onOpenWindow(GlobalEvent& e);
+  void showCover();
+  void hideCover();
+
+  rt::Stage& stage_;
+  rt::ListenerId resizeListener_ = 0;
+  std::unique_ptr<rt::PackageLoader> applicationLoader_;
+  bool applicationFileIn_ = false;
+  rt::TimerId preloadPoll_ = 0;
+  std::shared_ptr<Logger> logger_;
 };

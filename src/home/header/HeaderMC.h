@@ -1,0 +1,48 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "home/header/HeaderConfig.h"
+#include "kit/buttons/ButtonListeners.h"
+#include "runtime/MovieClip.h"
+
+class MobileButtonMC;
+class HeaderPuntosMC;
+class HeaderBestScoreMC;
+class HeaderVidasMC;
+
+// The bar along the top of every screen: each screen's record says which buttons and displays
+// it shows and what the buttons call. The music and sound buttons belong to the header itself.
+class HeaderMC : public rt::MovieClip {
+ public:
+  void setNewConfig(std::shared_ptr<HeaderConfig> config);
+  const std::shared_ptr<HeaderConfig>& config() const { return config_; }
+  void enable();
+  void disable();
+
+  std::shared_ptr<MobileButtonMC> button(const std::string& name) const;
+  std::shared_ptr<HeaderPuntosMC> puntos() const;
+  std::shared_ptr<HeaderBestScoreMC> bestScore() const;
+  std::shared_ptr<HeaderVidasMC> vidas() const;
+
+ protected:
+  void onConstructed() override;
+
+ private:
+  struct Control {
+    const char* name;
+    bool HeaderConfig::*shown;
+    std::function<void()> action;
+  };
+  std::vector<Control> controls();
+  void refreshPuntos();
+  void refreshVidas();
+  void toggleMusica();
+  void toggleSonido();
+  void callHook(std::function<void()> HeaderConfig::*hook);
+
+  std::shared_ptr<HeaderConfig> config_;
+  ButtonListeners buttons_;
+};

@@ -1,0 +1,51 @@
+#include "home/sectiontransition/SectionMainLoaderMC.h"
+
+#include <cmath>
+#include <string>
+
+#include "kit/PavikFunctions.h"
+#include "runtime/Loop.h"
+#include "runtime/TextField.h"
+
+SectionMainLoaderMC::~SectionMainLoaderMC() { stopChase(); }
+
+void SectionMainLoaderMC::onConstructed() {
+  OrvanSectionMC::onConstructed();
+  setTmpPercent(0);
+}
+
+void SectionMainLoaderMC::setPercent(double value) { percent_ = PavikFunctions::getLimitedValue(value, 0, 100); }
+
+void SectionMainLoaderMC::setTmpPercent(double value) {
+  tmpPercent_ = value;
+  const int whole = static_cast<int>(std::floor(value));
+  auto gauge = child<rt::MovieClip>("percent_mc");
+  if (!gauge) return;
+  gauge->gotoAndStop(1 + whole);
+  if (auto text = gauge->find<rt::TextField>("percent_mc/percent_txt")) text->setText(std::to_string(whole) + "%");
+}
+
+void SectionMainLoaderMC::open() {
+  OrvanSectionMC::open();
+  stopChase();
+  tick_ = rt::Loop::current().onTick([this] { chase(); });
+}
+
+void SectionMainLoaderMC::close() {
+  OrvanSectionMC::close();
+  stopChase();
+}
+
+void SectionMainLoaderMC::chase() {
+  setTmpPercent(std::min(percent_, tmpPercent_ + 1));
+  if (tmpPercent_ < 100 || completeSent_) return;
+  stopChase();
+  completeSent_ = true;
+  rt::Event e(ON_PERCENT_COMPLETE);
+  dispatchEvent(e);
+}
+
+void SectionMainLoaderMC::stopChase() {
+  if (tick_ && rt::Loop::exists()) rt::Loop::current().removeTick(tick_);
+  tick_ = 0;
+}

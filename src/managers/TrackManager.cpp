@@ -1,0 +1,37 @@
+#include "managers/TrackManager.h"
+
+#include "BuildSettings.h"
+#include "data/DeviceData.h"
+#include "runtime/Debug.h"
+#include "shell/Main.h"
+
+void TrackManager::init() {
+  rt::AnalyticsClient::Config config;
+  config.endpoint = settings::kGaEndpoint;
+  config.measurementId = settings::kGaMeasurementId;
+  config.apiSecret = settings::kGaApiSecret;
+  init(std::move(config));
+}
+
+void TrackManager::init(rt::AnalyticsClient::Config config) {
+  if (!config.clientId) config.clientId = [] { return DeviceData::uuid(); };
+  initError_.clear();
+  client_ = rt::AnalyticsClient::create(std::move(config), initError_);
+  if (!client_) logError(initError_);
+}
+
+void TrackManager::logError(const std::string& message) { Main::logText(ERROR_PREFIX + message); }
+
+void TrackManager::trackEvent(const std::string& category, const std::string& action) {
+  rt::debugOutput("track event " + category + "/" + action);
+  if (!client_) {
+    logError("analytics is off: " + initError_);
+    return;
+  }
+  client_->sendEvent(category, action, [](const std::string& message) { logError(message); });
+}
+
+void TrackManager::reset() {
+  client_.reset();
+  initError_.clear();
+}

@@ -1,0 +1,49 @@
+#include "sections/OrvanSectionMC.h"
+
+#include "events/AssetManagerEvent.h"
+#include "managers/AssetManager.h"
+
+OrvanSectionMC::OrvanSectionMC() { setVisible(false); }
+
+OrvanSectionMC::~OrvanSectionMC() { stopListeningToAssets(); }
+
+void OrvanSectionMC::onConstructed() {
+  gotoAndStop(1);
+  setVisible(false);
+}
+
+bool OrvanSectionMC::mustLoad() const { return !assetSwf.empty() && !AssetManager::isAssetLoaded(assetSwf); }
+
+void OrvanSectionMC::stopListeningToAssets() {
+  auto& assets = AssetManager::getInstance();
+  assets.removeEventListener(loadedListener_);
+  assets.removeEventListener(errorListener_);
+  loadedListener_ = errorListener_ = 0;
+}
+
+void OrvanSectionMC::load() {
+  auto& assets = AssetManager::getInstance();
+  loadedListener_ = assets.addEventListener(AssetManagerEvent::ON_ASSETS_LOADEDS, [this](rt::Event&) {
+    stopListeningToAssets();
+    loaded();
+  });
+  errorListener_ = assets.on<AssetManagerEvent>(AssetManagerEvent::ON_ERROR, [this](AssetManagerEvent& e) {
+    const std::string message = e.errmsg;
+    stopListeningToAssets();
+    loadingError(message);
+  });
+  AssetManager::loadAssets(assetSwf);
+}
+
+void OrvanSectionMC::init() { setVisible(true); }
+
+void OrvanSectionMC::open() {
+  if (!anim_open) opened();
+}
+
+void OrvanSectionMC::close() {
+  SectionMC::close();
+  if (!anim_open) closed();
+}
+
+void OrvanSectionMC::dispose() { setVisible(false); }

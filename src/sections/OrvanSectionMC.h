@@ -1,0 +1,37 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "home/header/HeaderConfig.h"
+#include "kit/sections/SectionMC.h"
+#include "runtime/EventDispatcher.h"
+
+// The application's base of every screen: its header record, the asset package it needs, and
+// the opening rule for screens with and without an opening animation of their own.
+class OrvanSectionMC : public SectionMC {
+ public:
+  OrvanSectionMC();
+  ~OrvanSectionMC() override;
+
+  bool anim_open = false;
+  std::shared_ptr<HeaderConfig> headerConfig = std::make_shared<HeaderConfig>();
+
+  // True when the screen names a package that is not loaded yet.
+  bool mustLoad() const;
+  const std::string& assetPackage() const { return assetSwf; }
+
+  void load() override;
+  void init() override;
+  void open() override;
+  void close() override;
+  void dispose() override;
+
+ protected:
+  void onConstructed() override;
+  std::string assetSwf;
+
+ private:
+  void stopListeningToAssets();
+  rt::ListenerId loadedListener_ = 0;
+  rt::ListenerId errorListener_ = 0;
+};

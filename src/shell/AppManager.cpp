@@ -1,0 +1,48 @@
+#include "shell/AppManager.h"
+
+#include "home/tooltip/TooltipEvent.h"
+#include "home/tooltip/TooltipMC.h"
+#include "managers/AssetManager.h"
+#include "runtime/Debug.h"
+#include "shell/Globals.h"
+#include "shell/Main.h"
+
+void AppManager::init() {
+  rt::debugOutput("INIT APP MANAGER");
+  Globals::openSection("inicio");
+}
+
+void AppManager::showTooltip(const std::string& text, bool arrowBelow, double x, double y, double seconds) {
+  closeTooltip();
+  if (!mainInstance) return;
+  auto tooltip = std::dynamic_pointer_cast<TooltipMC>(AssetManager::library().createClip("tooltip_mc"));
+  if (!tooltip) {
+    rt::debugOutput("tooltip_mc is not a tooltip");
+    return;
+  }
+  auto layer = mainInstance->tooltipHolder_mc;
+  layer->addChild(tooltip);
+  tooltip->open(text, arrowBelow, x, y, seconds);
+  std::weak_ptr<TooltipMC> weak = tooltip;
+  auto id = std::make_shared<rt::ListenerId>(0);
+  *id = tooltip->addEventListener(TooltipEvent::ON_TOOLTIP_CLOSED, [weak, id](rt::Event&) {
+    auto closed = weak.lock();
+    if (!closed) return;
+    closed->removeEventListener(*id);
+    closed->removeFromParent();
+    if (current_ == closed) current_.reset();
+  });
+  current_ = tooltip;
+}
+
+void AppManager::closeTooltip() {
+  if (!current_) return;
+  auto tooltip = std::move(current_);
+  current_.reset();
+  tooltip->close();
+}
+
+void AppManager::reset() {
+  current_.reset();
+  mainInstance = nullptr;
+}
