@@ -1,5 +1,6 @@
 #include "managers/SoundManager.h"
 
+#include "runtime/AudioDevice.h"
 #include "runtime/EventDispatcher.h"
 #include "runtime/Foreground.h"
 
@@ -9,6 +10,8 @@ rt::ListenerId activateListener = 0;
 }  // namespace
 
 void SoundManager::init() {
+  // Opening the output takes a moment: better now, behind the loading screen, than at the first sound.
+  rt::AudioDevice::instance();
   if (deactivateListener) return;
   auto& foreground = rt::Foreground::events();
   deactivateListener = foreground.addEventListener(rt::Foreground::DEACTIVATE, [](rt::Event&) {
