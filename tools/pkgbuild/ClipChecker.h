@@ -1,6 +1,8 @@
 #pragma once
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "Diagnostics.h"
 #include "SourcePackage.h"
