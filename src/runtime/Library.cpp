@@ -4,6 +4,7 @@
 
 #include "runtime/Bitmap.h"
 #include "runtime/Debug.h"
+#include "runtime/FontRegistry.h"
 
 namespace rt {
 
@@ -34,6 +35,7 @@ class Library::Namespace : public SymbolSource, public std::enable_shared_from_t
     if (const ClipPtr* clip = std::get_if<ClipPtr>(d)) return makeClip(*clip, className);
     if (const PicturePtr* picture = std::get_if<PicturePtr>(d)) return std::make_shared<Bitmap>(*picture);
     if (const auto* shape = std::get_if<std::shared_ptr<const ShapeDefinition>>(d)) return makeShape(**shape);
+    if (const auto* text = std::get_if<std::shared_ptr<const TextDefinition>>(d)) return createTextField(**text);
     return nullptr;
   }
 
@@ -105,7 +107,12 @@ std::optional<std::string> Library::join(PackageContents package) {
   for (const auto& [name, definition] : joining) {
     if (auto circle = circleFrom(name, clipOf)) return "clips hold themselves: " + *circle;
   }
-  for (auto& [name, definition] : joining) names_->symbols.emplace(name, *definition);
+  for (auto& [name, definition] : joining) {
+    if (const auto* font = std::get_if<FontDefinition>(definition)) {
+      FontRegistry::shared().add(font->family, font->bold, font->bytes);
+    }
+    names_->symbols.emplace(name, *definition);
+  }
   return std::nullopt;
 }
 

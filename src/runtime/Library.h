@@ -24,7 +24,7 @@ class Library {
   ClassRegistry& classes();
 
   // Joins a package's definitions; a name already defined keeps its first definition (one
-  // debug line each). When the package's clips would hold themselves (through any chain of
+  // debug line each). Fonts join the shared font registry too. When the package's clips would hold themselves (through any chain of
   // clips), nothing joins and the problem is returned.
   std::optional<std::string> join(PackageContents package);
 

@@ -213,10 +213,44 @@ std::shared_ptr<const ShapeDefinition> readShape(const Fields& f) {
   return shape;
 }
 
+template <class E>
+E oneOf(const Fields& f, const char* key, std::initializer_list<std::pair<const char*, E>> names, E fallback) {
+  if (!f.has(key)) return fallback;
+  const std::string value = f.text(key, true);
+  for (const auto& [name, e] : names) {
+    if (value == name) return e;
+  }
+  f.fail(std::string("field '") + key + "' cannot be '" + value + "'");
+}
+
+std::shared_ptr<const TextDefinition> readText(const Fields& f) {
+  auto t = std::make_shared<TextDefinition>();
+  t->width = f.positive("width");
+  t->height = f.positive("height");
+  t->text = f.text("text", false);
+  if (f.has("font")) t->font = f.text("font", true);
+  t->size = f.positive("size");
+  auto colour = Color::fromHex(f.text("color", true));
+  if (!colour) f.fail("field 'color' must be a colour \"#RRGGBB\"");
+  t->color = *colour;
+  t->bold = f.boolean("bold", false);
+  t->align = oneOf(f, "align", {{"left", TextAlign::Left}, {"center", TextAlign::Center}, {"right", TextAlign::Right}},
+                   TextAlign::Left);
+  t->multiline = f.boolean("multiline", false);
+  t->wordWrap = f.boolean("wordWrap", false);
+  t->autoSize = oneOf(f, "autoSize", {{"none", AutoSize::None}, {"left", AutoSize::Left}}, AutoSize::None);
+  t->editable = f.boolean("editable", false);
+  if (f.has("maxChars")) t->maxChars = static_cast<std::size_t>(f.integer("maxChars", 0, 1000000));
+  t->restrictChars = f.text("restrict", false);
+  t->selectable = f.boolean("selectable", false);
+  return t;
+}
+
 PackageManifest::Entry readSymbol(const Fields& f) {
   const std::string kind = f.text("kind", true);
   if (kind == "clip") return readClip(f);
   if (kind == "shape") return readShape(f);
+  if (kind == "text") return readText(f);
   if (kind == "picture") return readPicture(f);
   if (kind == "sound") return PackageManifest::SoundFile{f.text("file", true)};
   if (kind == "font") return PackageManifest::FontFile{f.text("file", true), f.text("family", true), f.boolean("bold", false)};

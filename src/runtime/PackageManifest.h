@@ -29,8 +29,8 @@ struct PackageManifest {
     std::string family;
     bool bold = false;
   };
-  using Entry = std::variant<std::shared_ptr<const ClipDefinition>, std::shared_ptr<const ShapeDefinition>, PictureFile,
-                             SoundFile, FontFile>;
+  using Entry = std::variant<std::shared_ptr<const ClipDefinition>, std::shared_ptr<const ShapeDefinition>,
+                             std::shared_ptr<const TextDefinition>, PictureFile, SoundFile, FontFile>;
 
   std::string package;
   std::vector<std::pair<std::string, Entry>> symbols;

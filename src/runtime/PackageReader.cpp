@@ -38,6 +38,7 @@ class Reading {
  private:
   SymbolDefinition definitionOf(const std::shared_ptr<const ClipDefinition>& clip) { return clip; }
   SymbolDefinition definitionOf(const std::shared_ptr<const ShapeDefinition>& shape) { return shape; }
+  SymbolDefinition definitionOf(const std::shared_ptr<const TextDefinition>& text) { return text; }
 
   SymbolDefinition definitionOf(const PackageManifest::PictureFile& p) {
     std::vector<std::uint8_t> bytes = file(p.file);

@@ -9,6 +9,7 @@
 #include "runtime/ClipDefinition.h"
 #include "runtime/Picture.h"
 #include "runtime/Shape.h"
+#include "runtime/TextDefinition.h"
 
 namespace rt {
 
@@ -30,16 +31,18 @@ struct FontDefinition {
 };
 
 // What one name of the shared namespace stands for.
-using SymbolDefinition = std::variant<std::shared_ptr<const ClipDefinition>, PicturePtr,
-                                      std::shared_ptr<const ShapeDefinition>, SoundDefinition, FontDefinition>;
+using SymbolDefinition =
+    std::variant<std::shared_ptr<const ClipDefinition>, PicturePtr, std::shared_ptr<const ShapeDefinition>,
+                 std::shared_ptr<const TextDefinition>, SoundDefinition, FontDefinition>;
 
-enum class SymbolKind { None, Clip, Picture, Shape, Sound, Font };
+enum class SymbolKind { None, Clip, Picture, Shape, Text, Sound, Font };
 
 inline SymbolKind kindOf(const SymbolDefinition& d) {
   struct Kind {
     SymbolKind operator()(const std::shared_ptr<const ClipDefinition>&) const { return SymbolKind::Clip; }
     SymbolKind operator()(const PicturePtr&) const { return SymbolKind::Picture; }
     SymbolKind operator()(const std::shared_ptr<const ShapeDefinition>&) const { return SymbolKind::Shape; }
+    SymbolKind operator()(const std::shared_ptr<const TextDefinition>&) const { return SymbolKind::Text; }
     SymbolKind operator()(const SoundDefinition&) const { return SymbolKind::Sound; }
     SymbolKind operator()(const FontDefinition&) const { return SymbolKind::Font; }
   };

@@ -11,6 +11,8 @@
 
 #include "runtime/Clock.h"
 #include "runtime/Debug.h"
+#include "runtime/EditableText.h"
+#include "runtime/FontRegistry.h"
 #include "runtime/Loop.h"
 #include "runtime/PackageLoader.h"
 #include "runtime/Shape.h"
@@ -70,6 +72,11 @@ json goodManifest() {
       "box": {"kind": "shape", "items": [{"type": "rect", "x": 0, "y": 0, "w": 10, "h": 5, "fill": "#FF8800"},
                                           {"type": "path", "d": "M 0 0 L 4 0 L 4 4 Z", "stroke": "#000000"}]},
       "snd.mp3": {"kind": "sound", "file": "sounds/snd.wav"},
+      "title_txt": {"kind": "text", "width": 300, "height": 40, "text": "¡Hola, niñas!", "size": 28,
+                    "color": "#203040", "align": "center", "bold": true},
+      "name_txt": {"kind": "text", "width": 200, "height": 30, "size": 20, "color": "#000000", "editable": true,
+                   "maxChars": 12, "restrict": "a-z"},
+      "font": {"kind": "font", "file": "fonts/face.ttf", "family": "LoaderTestFamily", "bold": false},
       "scene_mc": {"kind": "clip", "frames": 3, "labels": {"end": 3}, "actions": {"3": "stop"},
                    "layers": [{"keyframes": [{"frame": 1, "symbol": "img.png", "instance": "img_mc", "x": 5,
                                               "tween": "quadOut"},
@@ -83,7 +90,8 @@ Files goodFiles() {
   return {{"manifest.json", bytesOf(goodManifest().dump())},
           {"pictures/img.png", png(8, 6, 0xFF2080C0)},
           {"masks/img.png", png(4, 3, 0xFFFFFFFF)},
-          {"sounds/snd.wav", bytesOf("RIFF....WAVE, as far as the loader cares")}};
+          {"sounds/snd.wav", bytesOf("RIFF....WAVE, as far as the loader cares")},
+          {"fonts/face.ttf", bytesOf("font bytes go to the font registry as they are")}};
 }
 
 // Ticks until `finished` holds. The worker takes real time, so this spins (it never sleeps) up
@@ -166,6 +174,14 @@ TEST_F(PackageLoaderTest, GoodPackageJoinsWithProgressReadAcrossTicks) {
   ASSERT_TRUE(lib.sound("snd.mp3"));
   EXPECT_EQ(*lib.sound("snd.mp3"), goodFiles().at("sounds/snd.wav"));
 
+  auto title = std::dynamic_pointer_cast<rt::TextField>(lib.create("title_txt"));
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->text(), "¡Hola, niñas!");
+  EXPECT_EQ(title->size(), 28);
+  EXPECT_TRUE(std::dynamic_pointer_cast<rt::EditableText>(lib.create("name_txt")));
+  EXPECT_FALSE(std::dynamic_pointer_cast<rt::EditableText>(title));
+  EXPECT_TRUE(rt::FontRegistry::shared().has("LoaderTestFamily", false));
+
   auto scene = lib.createClip("scene_mc");
   ASSERT_TRUE(scene);
   EXPECT_EQ(scene->totalFrames(), 3);
@@ -224,6 +240,9 @@ TEST_F(PackageLoaderTest, DamagedPackagesFailWholeWithAMessage) {
       {"x is text", [&](json& m) { symbol(m, "scene_mc")["layers"][0]["keyframes"][0]["x"] = "5"; }, nullptr},
       {"layer is a number", [&](json& m) { symbol(m, "scene_mc")["layers"][1] = 7; }, nullptr},
       {"bad colour", [&](json& m) { symbol(m, "box")["items"][0]["fill"] = "orange"; }, nullptr},
+      {"text without a size", [&](json& m) { symbol(m, "title_txt").erase("size"); }, nullptr},
+      {"unknown alignment", [&](json& m) { symbol(m, "title_txt")["align"] = "justify"; }, nullptr},
+      {"font file missing", nullptr, [](Files& f) { f.erase("fonts/face.ttf"); }},
       {"relative path command", [&](json& m) { symbol(m, "box")["items"][1]["d"] = "m 0 0 l 4 4"; }, nullptr},
       {"clip holds itself", [&](json& m) { symbol(m, "scene_mc")["layers"][1]["keyframes"][1]["symbol"] = "scene_mc"; }, nullptr},
   };
@@ -240,7 +259,7 @@ TEST_F(PackageLoaderTest, DamagedPackagesFailWholeWithAMessage) {
     ASSERT_TRUE(result) << d.what;
     EXPECT_FALSE(result->ok) << d.what;
     EXPECT_FALSE(result->error.empty()) << d.what;
-    for (const char* name : {"img.png", "box", "snd.mp3", "scene_mc"}) EXPECT_FALSE(lib.has(name)) << d.what;
+    for (const char* name : {"img.png", "box", "snd.mp3", "title_txt", "font", "scene_mc"}) EXPECT_FALSE(lib.has(name)) << d.what;
   }
 }
 
@@ -254,7 +273,9 @@ std::string contentsOf(const rt::Library& lib) {
   }
   if (auto s = lib.sound("snd.mp3")) out += " sound " + std::string(s->begin(), s->end());
   if (auto c = lib.createClip("scene_mc")) out += " clip " + std::to_string(c->totalFrames()) + " " + std::to_string(c->numChildren());
-  if (lib.has("box")) out += " box";
+  for (const char* name : {"box", "title_txt", "name_txt", "font"}) {
+    if (lib.has(name)) out += std::string(" ") + name;
+  }
   return out;
 }
 
