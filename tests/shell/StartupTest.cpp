@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "AppFixture.h"
+#include "home/header/HeaderMC.h"
+#include "home/sectiontransition/SectionMainLoaderMC.h"
+#include "sections/SectionInicioMC.h"
+
+namespace {
+
+using shelltest::App;
+
+std::vector<std::string> linesFrom(const std::vector<std::string>& all, const std::vector<std::string>& wanted) {
+  std::vector<std::string> out;
+  for (const auto& line : all) {
+    if (std::find(wanted.begin(), wanted.end(), line) != wanted.end()) out.push_back(line);
+  }
+  return out;
+}
+
+TEST(Startup, LogsItsStepsInOrderAndOpensTheStartScreen) {
+  App app;
+  ASSERT_TRUE(app.reach<SectionInicioMC>());
+  const auto& lines = Main::loggedLines();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "ORVAN VARNEL 2015");
+  EXPECT_NE(lines[1].find(" / "), std::string::npos);
+  EXPECT_EQ(lines[2], "APP SIZE: 1024x768 (x1)");
+  const std::vector<std::string> steps = {"App Preloaded", "Initial data loaded", "initial assets loadeds",
+                                          "Init Facebook", "Facebook not supported", "build"};
+  EXPECT_EQ(linesFrom(lines, steps), steps);
+  // Analytics is off in this build: every screen set-up says so once.
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("tracker error ", 0) == 0; }), 2);
+  EXPECT_FALSE(Globals::onProgress());
+  EXPECT_TRUE(app.main->header);
+  EXPECT_FALSE(app.main->header->visible());  // the start screen hides it
+}
+
+TEST(Startup, LoadingNumberClimbsOneStepPerFrameThroughEveryWholeNumber) {
+  App app;
+  auto* loader = app.sectionAs<SectionMainLoaderMC>();
+  ASSERT_NE(loader, nullptr);
+  std::vector<double> shown = {loader->tmpPercent()};
+  while (app.sectionAs<SectionMainLoaderMC>() && shown.back() < 100 && shown.size() < 2000) {
+    app.h.tick();
+    if (auto* l = app.sectionAs<SectionMainLoaderMC>()) shown.push_back(l->tmpPercent());
+  }
+  ASSERT_EQ(shown.back(), 100);
+  for (std::size_t i = 1; i < shown.size(); ++i) {
+    EXPECT_GE(shown[i] - shown[i - 1], 0);
+    EXPECT_LE(shown[i] - shown[i - 1], 1);
+    EXPECT_EQ(shown[i], static_cast<int>(shown[i]));
+  }
+}
+
+TEST(Startup, PhaseTargetsAndNaNIgnored) {
+  App app;
+  Main& main = *app.main;
+  auto loader = main.mainLoader;
+  ASSERT_TRUE(loader);
+  struct Case { double state; double phasePercent; double expected; };
+  for (const Case& c : std::vector<Case>{{0, 100, 20}, {0, 50, 10}, {1, 0, 20}, {1, 100, 30}, {2, 0, 30},
+                                         {2, 100, 90}, {3, 0, 90}, {3, 100, 100}, {3, 250, 100}, {2, -5, 30}}) {
+    main._state = c.state;
+    main.setLoadingPercent(c.phasePercent);
+    EXPECT_DOUBLE_EQ(loader->percent(), c.expected) << c.state << " " << c.phasePercent;
+  }
+  main.setLoadingPercent(NAN);
+  EXPECT_DOUBLE_EQ(loader->percent(), 30);
+}
+
+TEST(Startup, ResizeRule) {
+  App app;
+  struct Case { double W, H, s, x0, y0, appW, appH; const char* line; };
+  const std::vector<Case> cases = {
+      {1024, 768, 1, 0, 0, 1024, 768, "APP SIZE: 1024x768 (x1)"},
+      {640, 400, 0.625, 0, -40, 1024, 640, "APP SIZE: 1024x640 (x0.625)"},
+      {960, 540, 0.9375, 0, -90, 1024, 576, "APP SIZE: 1024x576 (x0.9375)"},
+      {768, 1024, 1024.0 / 768, -298.6666666666667, 0, 576, 768, nullptr},
+      {640, 512, 512.0 / 768, -21.333333333333336, 0, 960, 768, nullptr},
+  };
+  for (const auto& c : cases) {
+    app.main->applyResize(c.W, c.H);
+    EXPECT_NEAR(Globals::APP_SCALE, c.s, 1e-12) << c.W << "x" << c.H;
+    EXPECT_NEAR(app.main->sectionsHolder_mc->x(), c.x0, 1e-9);
+    EXPECT_NEAR(app.main->sectionsHolder_mc->y(), c.y0, 1e-9);
+    EXPECT_NEAR(app.main->windowsHolder_mc->scaleX(), c.s, 1e-12);
+    EXPECT_NEAR(Globals::APP_WIDTH, c.appW, 1e-9);
+    EXPECT_NEAR(Globals::APP_HEIGHT, c.appH, 1e-9);
+    EXPECT_EQ(app.main->headerHolder_mc->x(), 0);
+    EXPECT_EQ(app.main->headerHolder_mc->y(), 0);
+    EXPECT_NEAR(app.main->windowsCover_mc->width(), c.W, 1e-9);
+    if (c.line) EXPECT_EQ(Main::loggedLines().back(), c.line);
+  }
+  app.main->applyResize(1024, 768);
+  EXPECT_DOUBLE_EQ(Globals::Y_WINDOW_IN, -768);
+  app.main->applyResize(768, 1024);
+  EXPECT_DOUBLE_EQ(Globals::Y_WINDOW_IN, -768);
+  app.main->applyResize(960, 540);
+  EXPECT_DOUBLE_EQ(Globals::Y_WINDOW_IN, -672);
+  EXPECT_DOUBLE_EQ(Globals::Y_WINDOW_OUT, -672);
+}
+
+}  // namespace
