@@ -14,6 +14,7 @@
 #include "runtime/EditableText.h"
 #include "runtime/FontRegistry.h"
 #include "runtime/Loop.h"
+#include "runtime/PackageArchive.h"
 #include "runtime/PackageLoader.h"
 #include "runtime/Shape.h"
 #include "runtime/Surface.h"
@@ -373,6 +374,45 @@ TEST_F(PackageLoaderTest, DestroyingTheLoaderMidLoadCancelsIt) {
   EXPECT_TRUE(ok);
   EXPECT_FALSE(called);
   EXPECT_TRUE(lib.has("scene_mc"));
+}
+
+// The packages our builder made in the build folder load into one namespace without a clash,
+// and every clip in them builds and plays through all its frames.
+TEST_F(PackageLoaderTest, PackagesTheBuilderMakesLoadAndPlay) {
+  const char* packages[] = {"boot", "app_assets", "application", "macro1_assets", "macro2_assets"};
+  if (!std::filesystem::exists("boot.pkg")) GTEST_SKIP() << "no packages built in " << std::filesystem::current_path();
+  rt::Library lib;
+  std::vector<std::pair<std::string, int>> clips;
+  for (const char* name : packages) {
+    const std::string file = std::string(name) + ".pkg";
+    std::ifstream in(file, std::ios::binary);
+    const Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    auto result = loadBytes(bytes, lib);
+    ASSERT_TRUE(result && result->ok) << file << ": " << (result ? result->error : "no result");
+    EXPECT_EQ(result->package, name);
+
+    std::string error;
+    auto archive = rt::PackageArchive::open(bytes, error);
+    ASSERT_TRUE(archive) << error;
+    auto manifest = archive->read("manifest.json", error);
+    ASSERT_TRUE(manifest) << error;
+    const json symbols = json::parse(*manifest)["symbols"];
+    for (const auto& [symbol, d] : symbols.items()) {
+      if (d["kind"] == "clip") clips.emplace_back(symbol, d["frames"].get<int>());
+    }
+  }
+  for (const auto& line : debugLines) EXPECT_EQ(line.find("defined already"), std::string::npos) << line;
+  ASSERT_FALSE(clips.empty());
+  for (const auto& [symbol, frames] : clips) {
+    auto clip = lib.createClip(symbol);
+    ASSERT_TRUE(clip) << symbol;
+    EXPECT_EQ(clip->totalFrames(), frames) << symbol;
+    for (int f = 0; f < frames; ++f) {
+      clip->play();
+      clip->advanceFrame();
+    }
+    EXPECT_EQ(clip->currentFrame(), 1) << symbol;  // all the way round
+  }
 }
 
 }  // namespace
