@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 #include <zip.h>
 
 #include <chrono>
