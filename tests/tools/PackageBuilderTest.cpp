@@ -93,6 +93,8 @@ struct BadCase {
   std::string message;  // a piece of the explanation
 };
 
+void PrintTo(const BadCase& c, std::ostream* out) { *out << c.what; }
+
 std::string edited(std::string text, const Edit& e) {
   if (e.from.empty()) return e.to;
   auto at = text.find(e.from);

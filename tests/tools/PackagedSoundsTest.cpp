@@ -32,6 +32,8 @@ const GameSound kSounds[] = {
     {"macro2_assets", "snd_rebote.mp3", false},
 };
 
+void PrintTo(const GameSound& s, std::ostream* out) { *out << s.package << " " << s.name; }
+
 std::set<std::string> requiredNames(const std::string& package) {
   std::ifstream in(std::string(ASSETS_DIR) + "/" + package + "/required.txt");
   std::set<std::string> names;

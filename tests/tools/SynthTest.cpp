@@ -182,11 +182,12 @@ TEST(Render, WavHoldsTheSamplesAsSixteenBitPcm) {
 }
 
 struct BadRecipe {
+  const char* what;
   const char* text;
   const char* message;  // with the file and line
 };
 
-void PrintTo(const BadRecipe& r, std::ostream* out) { *out << r.message; }
+void PrintTo(const BadRecipe& r, std::ostream* out) { *out << r.what; }
 
 class BadRecipes : public ::testing::TestWithParam<BadRecipe> {};
 
@@ -202,21 +203,22 @@ TEST_P(BadRecipes, AreRejectedNamingTheLine) {
 INSTANTIATE_TEST_SUITE_P(
     Table, BadRecipes,
     ::testing::Values(
-        BadRecipe{"instrument a\nend\nplay a at=0\nwobble\n", "bad.recipe:4: unknown directive 'wobble'"},
-        BadRecipe{"instrument a\n  wave sine\n", "bad.recipe:1: instrument 'a' has no 'end'"},
-        BadRecipe{"instrument a\n  env attack=x\nend\n", "bad.recipe:2: 'x' is not a number (attack)"},
-        BadRecipe{"instrument a\n  wave wobbly\nend\n", "bad.recipe:2: wave must be"},
-        BadRecipe{"instrument a\nend\nplay b at=0\n", "bad.recipe:3: no instrument 'b'"},
-        BadRecipe{"instrument a\nend\nplay a H4\n", "bad.recipe:3: 'H4' is not a note name"},
-        BadRecipe{"instrument a\nend\nplay a at=0 C4\n", "bad.recipe:3: 'C4': positional values must come before"},
-        BadRecipe{"bars 1\ninstrument a\nend\ntrack a unit=4\n - C4 . .\nend\n",
+        BadRecipe{"unknown_directive", "instrument a\nend\nplay a at=0\nwobble\n", "bad.recipe:4: unknown directive 'wobble'"},
+        BadRecipe{"instrument_without_end", "instrument a\n  wave sine\n", "bad.recipe:1: instrument 'a' has no 'end'"},
+        BadRecipe{"number_that_is_not", "instrument a\n  env attack=x\nend\n", "bad.recipe:2: 'x' is not a number (attack)"},
+        BadRecipe{"unknown_wave", "instrument a\n  wave wobbly\nend\n", "bad.recipe:2: wave must be"},
+        BadRecipe{"unknown_instrument", "instrument a\nend\nplay b at=0\n", "bad.recipe:3: no instrument 'b'"},
+        BadRecipe{"unknown_note", "instrument a\nend\nplay a H4\n", "bad.recipe:3: 'H4' is not a note name"},
+        BadRecipe{"value_after_named", "instrument a\nend\nplay a at=0 C4\n", "bad.recipe:3: 'C4': positional values must come before"},
+        BadRecipe{"hold_without_note", "bars 1\ninstrument a\nend\ntrack a unit=4\n - C4 . .\nend\n",
                   "bad.recipe:5: '-' holds nothing"},
-        BadRecipe{"bars 1\ninstrument a\nend\ntrack a unit=4\n C4 . . | . . . . | . . . . | . . . .\nend\n",
+        BadRecipe{"bar_of_wrong_length", "bars 1\ninstrument a\nend\ntrack a unit=4\n C4 . . | . . . . | . . . . | . . . .\nend\n",
                   "bad.recipe:5: a bar of track 'a' has 3 tokens, expected 4"},
-        BadRecipe{"bars 1\ninstrument a\nend\ntrack a unit=4\n C4 . .\nend\n", "bad.recipe:4: track 'a' spans 12 steps"},
-        BadRecipe{"instrument a\nend\ntrack a\n C4\nend\n", "bad.recipe:3: a track needs 'bars'"},
-        BadRecipe{"loop\ninstrument a\nend\nplay a\n", "bad.recipe:1: a loop needs 'length' or 'bars'"},
-        BadRecipe{"instrument a\nend\n", "the recipe plays no note"}));
+        BadRecipe{"track_not_dividing_song", "bars 1\ninstrument a\nend\ntrack a unit=4\n C4 . .\nend\n", "bad.recipe:4: track 'a' spans 12 steps"},
+        BadRecipe{"track_without_bars", "instrument a\nend\ntrack a\n C4\nend\n", "bad.recipe:3: a track needs 'bars'"},
+        BadRecipe{"loop_without_length", "loop\ninstrument a\nend\nplay a\n", "bad.recipe:1: a loop needs 'length' or 'bars'"},
+        BadRecipe{"nothing_played", "instrument a\nend\n", "the recipe plays no note"}),
+    [](const ::testing::TestParamInfo<BadRecipe>& info) { return std::string(info.param.what); });
 
 TEST(Recipe, CommentsDoNotSwallowSharps) {
   auto recipe = RecipeParser::parse("instrument a # a comment\nend\nplay a F#4 # F#4 is a note, this is not\n", "c");
