@@ -7,6 +7,7 @@
 #include "AppFixture.h"
 #include "home/header/HeaderMC.h"
 #include "home/sectiontransition/SectionMainLoaderMC.h"
+#include "kit/logger/Logger.h"
 #include "sections/SectionInicioMC.h"
 
 namespace {
@@ -102,6 +103,29 @@ TEST(Startup, ResizeRule) {
   app.main->applyResize(960, 540);
   EXPECT_DOUBLE_EQ(Globals::Y_WINDOW_IN, -672);
   EXPECT_DOUBLE_EQ(Globals::Y_WINDOW_OUT, -672);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LogPanel, KeepsEveryLineAndShowsTheResolutionWhenToggledOn) {
+  shelltest::App app;
+  Main::logText("línea mientras está oculto");
+  Main::toggleLogger();
+  EXPECT_EQ(Main::loggedLines().back(), "APP SIZE: 1024x768 (x1)");
+  // The panel is on top of every layer, holds every line with its time, and shows the newest.
+  ASSERT_EQ(app.main->getChildAt(app.main->numChildren() - 1)->visible(), true);
+  auto* panel = dynamic_cast<Logger*>(app.main->getChildAt(app.main->numChildren() - 1).get());
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->lines().size(), Main::loggedLines().size());
+  EXPECT_NE(panel->lines()[0].find(" - ORVAN VARNEL 2015"), std::string::npos);
+  EXPECT_NE(panel->field().text().find("APP SIZE: 1024x768 (x1)"), std::string::npos);
+  EXPECT_NE(std::find_if(panel->lines().begin(), panel->lines().end(),
+                         [](const std::string& l) { return l.find("línea mientras está oculto") != std::string::npos; }),
+            panel->lines().end());
+  Main::toggleLogger();
+  EXPECT_FALSE(panel->visible());
 }
 
 }  // namespace
