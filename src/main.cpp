@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "BuildSettings.h"
+#include "managers/AssetManager.h"
+#include "managers/SoundManager.h"
 #include "runtime/Clock.h"
 #include "runtime/Display.h"
 #include "runtime/HttpClient.h"
@@ -10,7 +12,10 @@
 #include "runtime/Stage.h"
 #include "shell/Main.h"
 
-int main(int /*argc*/, char* /*argv*/[]) {
+namespace {
+
+// Runs the game until the window is closed. Everything made here is gone when it returns.
+void runGame() {
   rt::RealClock clock;
   rt::Loop loop(clock, settings::kFrameRate);
   rt::DisplayOptions options;
@@ -27,7 +32,17 @@ int main(int /*argc*/, char* /*argv*/[]) {
   auto root = Main::create(*stage);
   loop.run();
   loop.setParticipant(nullptr);
+  root->removeFromParent();
+  root.reset();
+  SoundManager::reset();
+  AssetManager::reset();
   stage->setDisplay(nullptr);
+}
+
+}  // namespace
+
+int main(int /*argc*/, char* /*argv*/[]) {
+  runGame();
   SDL_Quit();
   return 0;
 }
