@@ -148,6 +148,12 @@ void RenderContext::drawQuad(SDL_Texture* texture, const Matrix& texToTarget, in
     m.ty = std::round(m.ty);
   }
   const auto a8 = static_cast<Uint8>(std::clamp(alpha, 0.0, 1.0) * 255 + 0.5);
+  // Unrotated quads go as copies: the software renderer's fast path (its triangle filler is
+  // several times slower), and no slower on the GPU.
+  if (axisAligned(m)) {
+    drawAsCopy(texture, m, texW, texH, a8);
+    return;
+  }
   const SDL_Color color{255, 255, 255, a8};
   const Point corners[4] = {{0, 0}, {double(texW), 0}, {double(texW), double(texH)}, {0, double(texH)}};
   const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
@@ -160,6 +166,20 @@ void RenderContext::drawQuad(SDL_Texture* texture, const Matrix& texToTarget, in
   if (SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 6) != 0) {
     debugOutput(std::string("draw: ") + SDL_GetError());
   }
+}
+
+void RenderContext::drawAsCopy(SDL_Texture* texture, const Matrix& m, int texW, int texH, Uint8 alpha) {
+  const float w = static_cast<float>(texW * std::abs(m.a)), h = static_cast<float>(texH * std::abs(m.d));
+  const float x = static_cast<float>(m.a < 0 ? m.tx - w : m.tx), y = static_cast<float>(m.d < 0 ? m.ty - h : m.ty);
+  const SDL_FRect dest{x, y, w, h};
+  const int flip = (m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d < 0 ? SDL_FLIP_VERTICAL : 0);
+  SDL_SetTextureAlphaMod(texture, alpha);
+  const int failed = flip ? SDL_RenderCopyExF(renderer_, texture, nullptr, &dest, 0, nullptr, static_cast<SDL_RendererFlip>(flip))
+                          : SDL_RenderCopyF(renderer_, texture, nullptr, &dest);
+  if (failed != 0) {
+    debugOutput(std::string("draw: ") + SDL_GetError());
+  }
+  SDL_SetTextureAlphaMod(texture, 255);
 }
 
 void RenderContext::drawCached(CachedSurface& cache, const Producer& produce, const Matrix& toScreen, double alpha,

@@ -112,6 +112,7 @@ class RenderContext {
   SDL_Texture* combineOnCpu(Layer& layer, const SDL_Rect& area);
   void setClip(const SDL_Rect& clip);
   void drawQuad(SDL_Texture* texture, const Matrix& texToTarget, int texW, int texH, double alpha, bool snap);
+  void drawAsCopy(SDL_Texture* texture, const Matrix& m, int texW, int texH, Uint8 alpha);
   SDL_Texture* pictureTexture(const Picture& picture, double wantW, double wantH, bool steady, double& usedW,
                               double& usedH);
   void dropUnused();
