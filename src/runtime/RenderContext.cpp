@@ -98,6 +98,8 @@ RenderContext::RenderContext(SDL_Renderer* renderer) : renderer_(renderer), aliv
   premultipliedOver_ =
       SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
                                  SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) maxTextureSide_ = std::min(info.max_texture_width, info.max_texture_height);
   if (SDL_Texture* probe = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1, 1)) {
     customBlend_ = SDL_SetTextureBlendMode(probe, multiplyAlpha_) == 0 &&
                    SDL_SetTextureBlendMode(probe, premultipliedOver_) == 0;
@@ -231,6 +233,13 @@ SDL_Texture* RenderContext::pictureTexture(const Picture& picture, double wantW,
   if (w >= source->w || h >= source->h) {
     w = source->w;  // shown at the source's size or larger: the GPU filters the source itself
     h = source->h;
+    exact = true;
+  }
+  if (maxTextureSide_ > 0 && std::max(w, h) > maxTextureSide_) {
+    // Larger than the renderer takes: a smaller texture, stretched.
+    const double fit = static_cast<double>(maxTextureSide_) / std::max(w, h);
+    w = std::max(1, static_cast<int>(w * fit));
+    h = std::max(1, static_cast<int>(h * fit));
     exact = true;
   }
   // Approximate sizes (the object is being scaled) reuse any texture up to twice as large, and

@@ -9,7 +9,7 @@
 namespace rt {
 
 namespace {
-constexpr double kMaxRasterSide = 8192;
+constexpr double kMaxRasterSide = 4096;
 
 // The pattern's pixels premultiplied, as cairo wants them.
 std::vector<Uint32> premultipliedPixels(const SDL_Surface& s) {

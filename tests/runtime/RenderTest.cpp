@@ -198,6 +198,36 @@ TEST_P(Render, UnusedTexturesAreDropped) {
   EXPECT_LT(stage().renderContext()->textureCount(), shown);
 }
 
+TEST_P(Render, AScalingAnimationReusesAFewTexturesAndSettlesOnAnExactOne) {
+  auto b = std::make_shared<rt::Bitmap>(picture(256, 256, [](int x, int y) { return (x / 8 + y / 8) % 2 ? kWhite : kRed; }));
+  stage().addChild(b);
+  for (int i = 0; i <= 40; ++i) {
+    b->setScale(0.2 + 0.02 * i);  // 0.2 .. 1.0 over 40 frames
+    h.tick();
+  }
+  EXPECT_LE(stage().renderContext()->textureCount(), 5u) << "not one texture per frame";
+  h.tick();  // the scale held still for a frame: a texture of exactly the shown size
+  auto f = frame("scaled_settled");
+  EXPECT_TRUE(colourNear(pixelAt(f.get(), 2, 2), kRed));
+  EXPECT_TRUE(colourNear(pixelAt(f.get(), 6, 2), kWhite));
+  EXPECT_TRUE(colourNear(pixelAt(f.get(), 127, 127), kRed));
+  EXPECT_TRUE(colourNear(pixelAt(f.get(), 128, 128), kBlack));
+}
+
+TEST_P(Render, APictureThatDoesNotDecodeKeepsItsSizeAndDrawsNothing) {
+  rt::PictureInfo info;
+  info.width = 40;
+  info.height = 30;
+  auto broken = rt::Picture::fromEncoded({0x89, 'P', 'N', 'G', 1, 2, 3}, info);
+  auto b = std::make_shared<rt::Bitmap>(broken);
+  b->setPosition(10, 10);
+  stage().addChild(b);
+  EXPECT_DOUBLE_EQ(b->width(), 40);
+  EXPECT_EQ(stage().objectUnder({20, 20}), &stage());
+  auto f = frame("broken_picture");
+  EXPECT_EQ(pixelAt(f.get(), 20, 20), kBlack);
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, Render, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Software" : "Gpu"; });
 
