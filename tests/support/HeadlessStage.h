@@ -2,6 +2,7 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -129,7 +130,14 @@ inline void HeadlessStage::tick(int count) {
 
 inline void HeadlessStage::advanceTime(double ms) {
   const double end = clock_.nowMs() + ms;
-  while (clock_.nowMs() < end - 1e-9) tick();
+  while (clock_.nowMs() < end - 1e-9) {
+    // A last tick that ends within rounding of `end` lands on it exactly, so a timer or tween
+    // due at `end` (1100 ms = 33 ticks) is due after the call, not one tick later.
+    double step = loop_.tickMs();
+    if (std::abs(end - clock_.nowMs() - step) < 1e-6) step = end - clock_.nowMs();
+    clock_.advance(step);
+    loop_.tick();
+  }
 }
 
 inline void HeadlessStage::press(rt::Point design, bool touch) { stage_->pointerDown(mapping_.toScreen(design), touch); }
