@@ -10,11 +10,12 @@ using testsupport::HeadlessStage;
 
 TEST(HeadlessStage, AdvancingTimeReachesTimersDueAtItsEnd) {
   HeadlessStage h(64, 48);
+  h.tick(5);  // from here, 33 ticks of 1000/30 ms add up to a hair under 1100 ms
   int fired = 0;
-  h.loop().timers().after(1100, [&] { ++fired; });  // 33 ticks of 1000/30 ms, up to rounding
+  h.loop().timers().after(1100, [&] { ++fired; });
   h.advanceTime(1100);
   EXPECT_EQ(fired, 1);
-  EXPECT_EQ(h.loop().tickCount(), 33u);
+  EXPECT_EQ(h.loop().tickCount(), 5u + 33u);
 }
 
 TEST(HeadlessStage, PressesAtDesignCoordinatesGoThroughTheMapping) {
