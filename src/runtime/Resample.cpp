@@ -30,22 +30,23 @@ std::vector<Span> spansFor(int sourceSize, int outputSize) {
 }
 
 // One source row filtered horizontally, premultiplied: 4 floats (a, r*a, g*a, b*a) per output pixel.
-void filterRow(const Uint32* row, const std::vector<Span>& spans, std::vector<float>& out) {
-  for (std::size_t i = 0; i < spans.size(); ++i) {
+void filterRow(const Uint32* row, const std::vector<Span>& spans, float* out) {
+  for (const Span& s : spans) {
     float a = 0, r = 0, g = 0, b = 0;
-    const Span& s = spans[i];
-    for (std::size_t k = 0; k < s.weights.size(); ++k) {
-      const Uint32 px = row[s.first + static_cast<int>(k)];
-      const float pa = static_cast<float>(px >> 24) * s.weights[k];
+    const Uint32* px = row + s.first;
+    const float* w = s.weights.data();
+    for (std::size_t k = 0, n = s.weights.size(); k < n; ++k) {
+      const float pa = static_cast<float>(px[k] >> 24) * w[k];
       a += pa;
-      r += pa * static_cast<float>((px >> 16) & 255);
-      g += pa * static_cast<float>((px >> 8) & 255);
-      b += pa * static_cast<float>(px & 255);
+      r += pa * static_cast<float>((px[k] >> 16) & 255);
+      g += pa * static_cast<float>((px[k] >> 8) & 255);
+      b += pa * static_cast<float>(px[k] & 255);
     }
-    out[i * 4] = a;
-    out[i * 4 + 1] = r;
-    out[i * 4 + 2] = g;
-    out[i * 4 + 3] = b;
+    out[0] = a;
+    out[1] = r;
+    out[2] = g;
+    out[3] = b;
+    out += 4;
   }
 }
 
@@ -70,15 +71,26 @@ SurfacePtr downscaleArea(const SDL_Surface* source, int width, int height) {
   const int sourceStride = source->pitch / 4, outStride = out->pitch / 4;
   const auto* src = static_cast<const Uint32*>(source->pixels);
   auto* dst = static_cast<Uint32*>(out->pixels);
-  std::vector<float> filtered(static_cast<std::size_t>(width) * 4), acc(filtered.size());
+  const std::size_t rowFloats = static_cast<std::size_t>(width) * 4;
+  std::vector<float> filtered(rowFloats), acc(rowFloats);
+  int filteredRow = -1;  // a source row on a boundary serves two output rows; filter it once
   for (int y = 0; y < height; ++y) {
     std::fill(acc.begin(), acc.end(), 0.f);
     const Span& s = rows[static_cast<std::size_t>(y)];
     for (std::size_t k = 0; k < s.weights.size(); ++k) {
-      filterRow(src + (s.first + static_cast<int>(k)) * sourceStride, columns, filtered);
-      for (std::size_t i = 0; i < acc.size(); ++i) acc[i] += filtered[i] * s.weights[k];
+      const int sourceRow = s.first + static_cast<int>(k);
+      if (sourceRow != filteredRow) {
+        filterRow(src + sourceRow * sourceStride, columns, filtered.data());
+        filteredRow = sourceRow;
+      }
+      const float w = s.weights[k];
+      const float* in = filtered.data();
+      float* sum = acc.data();
+      for (std::size_t i = 0; i < rowFloats; ++i) sum[i] += in[i] * w;
     }
-    for (int x = 0; x < width; ++x) dst[y * outStride + x] = unpremultiplied(&acc[static_cast<std::size_t>(x) * 4]);
+    const float* sum = acc.data();
+    Uint32* outRow = dst + y * outStride;
+    for (int x = 0; x < width; ++x) outRow[x] = unpremultiplied(sum + static_cast<std::size_t>(x) * 4);
   }
   return out;
 }
