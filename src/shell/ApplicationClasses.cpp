@@ -1,5 +1,7 @@
 #include "shell/ApplicationClasses.h"
 
+#include "components/multimediaslider/MultimediaSliderItemMC.h"
+#include "components/multimediaslider/MultimediaSliderMC.h"
 #include "home/header/HeaderBestScoreMC.h"
 #include "home/header/HeaderMC.h"
 #include "home/header/HeaderPuntosMC.h"
@@ -10,8 +12,14 @@
 #include "kit/buttons/ButtonMC.h"
 #include "kit/buttons/MobileButtonMC.h"
 #include "runtime/ClassRegistry.h"
+#include "sections/SectionCasaBuhoMC.h"
 #include "sections/SectionInicioMC.h"
+#include "sections/SectionMacro1MC.h"
+#include "sections/SectionMacro2MC.h"
+#include "sections/SectionMundoMC.h"
 #include "windows/WindowAcercaDeMC.h"
+#include "windows/WindowContenidoEducativoMC.h"
+#include "windows/WindowInstruccionesMC.h"
 
 void ApplicationClasses::bind(rt::ClassRegistry& registry) {
   registry.bind<ButtonMC>("ButtonMC");
@@ -25,4 +33,12 @@ void ApplicationClasses::bind(rt::ClassRegistry& registry) {
   registry.bind<TooltipMC>("TooltipMC");
   registry.bind<SectionInicioMC>("SectionInicioMC");
   registry.bind<WindowAcercaDeMC>("WindowAcercaDeMC");
+  registry.bind<MultimediaSliderMC>("MultimediaSliderMC");
+  registry.bind<MultimediaSliderItemMC>("MultimediaSliderItemMC");
+  registry.bind<SectionMundoMC>("SectionMundoMC");
+  registry.bind<SectionMacro1MC>("SectionMacro1MC");
+  registry.bind<SectionMacro2MC>("SectionMacro2MC");
+  registry.bind<SectionCasaBuhoMC>("SectionCasaBuhoMC");
+  registry.bind<WindowContenidoEducativoMC>("WindowContenidoEducativoMC");
+  registry.bind<WindowInstruccionesMC>("WindowInstruccionesMC");
 }

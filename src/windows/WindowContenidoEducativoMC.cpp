@@ -1,0 +1,72 @@
+#include "windows/WindowContenidoEducativoMC.h"
+
+#include "components/multimediaslider/MultimediaSliderMC.h"
+#include "kit/ParamReader.h"
+#include "kit/buttons/MobileButtonMC.h"
+#include "kit/components/roundedshape/RoundedShapeMC.h"
+#include "runtime/PointerEvent.h"
+#include "shell/Main.h"
+
+WindowContenidoEducativoMC::~WindowContenidoEducativoMC() { stopListeningToCover(); }
+
+void WindowContenidoEducativoMC::onConstructed() {
+  OrvanWindowMC::onConstructed();
+  slider_ = control<MultimediaSliderMC>("slider_mc");
+  for (const char* arrow : {"btnPrev_mc", "btnNext_mc"}) {
+    if (auto button = control<MobileButtonMC>(arrow)) {
+      button->insideFrame = ARROW_INSIDE_FRAME;
+      button->outsideFrame = ARROW_OUTSIDE_FRAME;
+    }
+  }
+  frameMask_ = std::make_shared<RoundedShapeMC>();
+  frameMask_->drawShape(FRAME_WIDTH, FRAME_HEIGHT, FRAME_CORNER);
+  if (auto holder = control<rt::Container>("maskHolder_mc")) holder->addChild(frameMask_);
+}
+
+// The pages keep the slider's own size, which is the frame's.
+void WindowContenidoEducativoMC::open() {
+  if (slider_) {
+    slider_->showBase = false;
+    slider_->init(ParamReader::text(windowParams, "assetsSwf"), ParamReader::texts(windowParams, "images"));
+  }
+  OrvanWindowMC::open();
+}
+
+void WindowContenidoEducativoMC::enable() {
+  buttons_.disableAll();
+  buttons_.onRelease(control<MobileButtonMC>("btnPrev_mc"), [this] {
+    if (slider_) slider_->prevImage();
+  });
+  buttons_.onRelease(control<MobileButtonMC>("btnNext_mc"), [this] {
+    if (slider_) slider_->nextImage();
+  });
+  buttons_.onRelease(control<MobileButtonMC>("btnCerrar_mc"), [this] { close(); });
+  listenToCover();
+  if (slider_) slider_->enable();
+}
+
+void WindowContenidoEducativoMC::disable() {
+  buttons_.disableAll();
+  stopListeningToCover();
+  if (slider_) slider_->disable();
+}
+
+void WindowContenidoEducativoMC::listenToCover() {
+  stopListeningToCover();
+  if (!Main::MAININSTANCE || !Main::MAININSTANCE->windowsCover_mc) return;
+  auto cover = Main::MAININSTANCE->windowsCover_mc;
+  cover_ = cover;
+  coverListener_ = cover->addEventListener(rt::PointerEvent::POINTER_DOWN, [this](rt::Event&) { close(); });
+}
+
+void WindowContenidoEducativoMC::stopListeningToCover() {
+  if (auto cover = cover_.lock()) cover->removeEventListener(coverListener_);
+  cover_.reset();
+  coverListener_ = 0;
+}
+
+// A slide still running stops where it is.
+void WindowContenidoEducativoMC::close() {
+  if (slider_) slider_->dispose();
+  OrvanWindowMC::close();
+}

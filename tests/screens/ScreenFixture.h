@@ -1,0 +1,109 @@
+#pragma once
+// Helpers for scenario tests that walk through the real screens: taps on objects wherever they
+// are drawn on the display, and the walk from the start screen to each of them.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include "../shell/AppFixture.h"
+#include "home/sectiontransition/SectionTransitionMC.h"
+#include "runtime/Debug.h"
+#include "home/header/HeaderMC.h"
+#include "kit/buttons/MobileButtonMC.h"
+#include "sections/SectionInicioMC.h"
+#include "sections/SectionMundoMC.h"
+
+namespace screentest {
+
+// Ticks until a package has loaded. Packages are decoded on a worker thread, which takes real
+// time, so the bound is a wall-clock one; the loop keeps its manual clock.
+inline bool tickUntilLoaded(testsupport::HeadlessStage& h, const std::string& package) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!AssetManager::isAssetLoaded(package)) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    h.tick();
+    std::this_thread::yield();
+  }
+  return true;
+}
+
+// The centre of what an object draws, in display pixels.
+inline rt::Point centreOf(const rt::DisplayObject& object) {
+  const rt::Rect b = object.getBounds(nullptr);
+  return {b.x + b.width / 2, b.y + b.height / 2};
+}
+
+inline void pressAt(shelltest::App& app, rt::Point screen) { app.h.stage().pointerDown(screen); }
+inline void moveTo(shelltest::App& app, rt::Point screen) { app.h.stage().pointerMove(screen); }
+inline void releaseAt(shelltest::App& app, rt::Point screen) { app.h.stage().pointerUp(screen); }
+
+inline void tapOn(shelltest::App& app, const rt::DisplayObject& object) {
+  const rt::Point p = centreOf(object);
+  pressAt(app, p);
+  releaseAt(app, p);
+}
+
+// Taps the object and ticks until the screen of class T is on show and settled; true when the
+// curtain showed its loading indicator on the way.
+template <class T>
+bool tapAndReach(shelltest::App& app, const rt::DisplayObject& object, bool* reached = nullptr) {
+  tapOn(app, object);
+  bool indicator = false;
+  const bool ok = app.tickUntil([&] {
+    if (auto curtain = app.main->transition)
+      if (auto cargando = curtain->child<rt::MovieClip>("cargando_mc")) indicator |= cargando->visible();
+    return app.sectionAs<T>() != nullptr && !Globals::onProgress();
+  });
+  EXPECT_TRUE(ok) << "screen not reached";
+  if (reached) *reached = ok;
+  return indicator;
+}
+
+// Lines written to the debug output while it lives (package workers write too).
+class DebugLines {
+ public:
+  DebugLines()
+      : previous_(rt::setDebugSink([this](const std::string& line) {
+          std::lock_guard lock(mutex_);
+          lines_.push_back(line);
+        })) {}
+  ~DebugLines() { rt::setDebugSink(previous_); }
+  // How many lines hold the text.
+  std::size_t count(const std::string& needle) const {
+    std::lock_guard lock(mutex_);
+    std::size_t n = 0;
+    for (const auto& l : lines_) n += l.find(needle) != std::string::npos;
+    return n;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::string> lines_;
+  rt::DebugSink previous_;
+};
+
+// Ticks until the dimming cover has faded out after the last window; until then it takes presses.
+inline bool waitForCoverGone(shelltest::App& app) {
+  return app.tickUntil([&] { return !app.main->windowsCover_mc->visible(); }, 60);
+}
+
+inline std::shared_ptr<MobileButtonMC> headerButton(shelltest::App& app, const char* name) {
+  return app.main->header->button(name);
+}
+
+// From a fresh start to the world map, through the start screen's play button.
+inline bool reachMundo(shelltest::App& app) {
+  if (!app.reach<SectionInicioMC>()) return false;
+  auto play = app.main->currentSection->find<MobileButtonMC>("cartel_mc/btnJugar_mc");
+  if (!play) return false;
+  app.h.tick(40);  // the sign settles before the child can aim at it
+  tapOn(app, *play);
+  return app.reach<SectionMundoMC>();
+}
+
+}  // namespace screentest
