@@ -188,7 +188,9 @@ void RenderContext::drawCached(CachedSurface& cache, const Producer& produce, co
                                bool smoothing) {
   CacheSlot& slot = *cache.slot_;
   const RasterScale scale{toScreen.scaleXAbs(), toScreen.scaleYAbs()};
-  if (scale.x <= 1e-6 || scale.y <= 1e-6 || alpha <= 0) return;
+  // Nothing to see, or a scale no drawing needs (a runaway tween): leaves are not asked for
+  // images of absurd sizes.
+  if (scale.x <= 1e-6 || scale.y <= 1e-6 || scale.x > kMaxLeafScale || scale.y > kMaxLeafScale || alpha <= 0) return;
   const bool scaleChanged = !near(scale.x, slot.producedFor.x, 1e-4 * scale.x) ||
                             !near(scale.y, slot.producedFor.y, 1e-4 * scale.y);
   const bool otherRenderer = slot.texture && slot.rendererAlive.lock() != alive_;
@@ -228,8 +230,8 @@ SDL_Texture* RenderContext::pictureTexture(const Picture& picture, double wantW,
                                            double& usedW, double& usedH) {
   const SDL_Surface* source = picture.pixels();
   if (!source) return nullptr;
-  int w = std::max(1, static_cast<int>(std::lround(wantW)));
-  int h = std::max(1, static_cast<int>(std::lround(wantH)));
+  int w = std::max(1, static_cast<int>(std::lround(std::min(wantW, 1e7))));
+  int h = std::max(1, static_cast<int>(std::lround(std::min(wantH, 1e7))));
   if (w >= source->w || h >= source->h) {
     w = source->w;  // shown at the source's size or larger: the GPU filters the source itself
     h = source->h;
@@ -305,10 +307,17 @@ const DisplayObject& rootOf(const DisplayObject& o) {
   return *top;
 }
 
+bool finite(const Matrix& m) {
+  return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) && std::isfinite(m.tx) &&
+         std::isfinite(m.ty);
+}
+
+// Whole pixels covering `r`, kept within a range that cannot overflow.
 SDL_Rect pixelRect(const Rect& r) {
-  const int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
-  const int x1 = static_cast<int>(std::ceil(r.right())), y1 = static_cast<int>(std::ceil(r.bottom()));
-  return {x0, y0, x1 - x0, y1 - y0};
+  const auto edge = [](double v) { return static_cast<int>(std::clamp(v, -16777216.0, 16777216.0)); };
+  const int left = edge(std::floor(r.x)), top = edge(std::floor(r.y));
+  const int right = edge(std::ceil(r.right())), bottom = edge(std::ceil(r.bottom()));
+  return {left, top, right - left, bottom - top};
 }
 
 SDL_Rect intersection(const SDL_Rect& a, const SDL_Rect& b) {
@@ -352,6 +361,7 @@ void RenderContext::drawObject(DisplayObject& o, const Matrix& parentToTarget, d
 }
 
 void RenderContext::drawPlaced(DisplayObject& o, const Matrix& toTarget, double alpha) {
+  if (!finite(toTarget)) return;  // a NaN or infinite position or scale draws nothing
   if (o.mask()) {
     if (!drawWithRectClip(o, toTarget, alpha)) drawMasked(o, toTarget, alpha);
     return;
@@ -381,10 +391,9 @@ bool RenderContext::drawWithRectClip(DisplayObject& o, const Matrix& toTarget, d
   if (!axisAligned(m)) return false;
   if (!shape->visible()) return true;
   const Rect r = m.applyToRect(*rect);
-  const SDL_Rect edges{static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
-                       static_cast<int>(std::lround(r.right()) - std::lround(r.x)),
-                       static_cast<int>(std::lround(r.bottom()) - std::lround(r.y))};
-  const SDL_Rect clip = intersection(edges, clip_);
+  const SDL_Rect clip = intersection(pixelRect({std::round(r.x), std::round(r.y), std::round(r.right()) - std::round(r.x),
+                                                std::round(r.bottom()) - std::round(r.y)}),
+                                     clip_);
   if (clip.w <= 0 || clip.h <= 0) return true;
   const SDL_Rect saved = clip_;
   setClip(clip);

@@ -93,6 +93,8 @@ class RenderContext {
   // Textures held now (pictures and cached leaf images), for tests and benchmarks.
   std::size_t textureCount() const;
 
+  // Screen pixels per local unit beyond which drawCached draws nothing.
+  static constexpr double kMaxLeafScale = 1e4;
   // Frames a texture may go unused before it is dropped.
   static constexpr std::uint64_t kUnusedFramesBeforeDrop = 150;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -226,6 +227,21 @@ TEST_P(Render, APictureThatDoesNotDecodeKeepsItsSizeAndDrawsNothing) {
   EXPECT_EQ(stage().objectUnder({20, 20}), &stage());
   auto f = frame("broken_picture");
   EXPECT_EQ(pixelAt(f.get(), 20, 20), kBlack);
+}
+
+TEST_P(Render, RunawayTransformsDrawNothingAndDoNotDisturbTheRest) {
+  stage().addChild(rect(10, 10, 20, 20, kRed));
+  auto nan = stage().addChild(rect(0, 0, 50, 50, kBlue));
+  nan->setX(std::nan(""));
+  auto huge = stage().addChild(rect(0, 0, 50, 50, kGreen));
+  huge->setScale(1e12);
+  auto masked = stage().addChild(rect(0, 0, 50, 50, kYellow));
+  auto farMask = rect(0, 0, 10, 10, kWhite, 3);
+  farMask->setScale(1e15);
+  stage().addChild(farMask);
+  masked->setMask(farMask);
+  auto f = frame("runaway");
+  EXPECT_TRUE(colourNear(pixelAt(f.get(), 20, 20), kRed));
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, Render, ::testing::Values(false, true),
