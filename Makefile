@@ -22,7 +22,7 @@ test: setup
 	@cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
 bench: build
-	@$(BUILD_DIR)/bench/runtime_bench
+	@for b in $(BUILD_DIR)/bench/*_bench; do $$b || exit 1; done
 
 tour: build
 	@cd $(BUILD_DIR) && ctest -L tour --output-on-failure

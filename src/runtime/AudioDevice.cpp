@@ -14,6 +14,8 @@ namespace {
 constexpr const char* kSilentDriver = "dummy";
 constexpr int kBufferFrames = 1024;  // about 23 ms of latency
 
+AudioDevice* created = nullptr;
+
 int mixerVolume(double volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME)); }
 
 void chooseDriver(const std::string& driver) {
@@ -41,12 +43,14 @@ std::string tryOpen(const std::string& driver) {
 
 AudioDevice& AudioDevice::instance() {
   static AudioDevice* device = [] {
-    auto* d = new AudioDevice();  // lives for the whole process, past static destruction
-    d->openOn({});
-    return d;
+    created = new AudioDevice();  // lives for the whole process, past static destruction
+    created->openOn({});
+    return created;
   }();
   return *device;
 }
+
+bool AudioDevice::isOpen() { return created && created->ready_; }
 
 void AudioDevice::open(const std::string& driver) {
   AudioDevice& device = instance();

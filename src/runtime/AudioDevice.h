@@ -27,8 +27,10 @@ class AudioDevice {
 
   // The device, opened on first use.
   static AudioDevice& instance();
+  // Whether the device was opened and is ready, without opening it. On the loop thread.
+  static bool isOpen();
   // Opens (or reopens) the output on the named SDL audio driver; empty: the platform's choice.
-  // Sounds playing at that moment are cut off.
+  // Sounds playing at that moment are cut off. Not while a package load decodes its sounds.
   static void open(const std::string& driver = {});
 
   // Whether sounds can be decoded and played at all (false only when SDL has no audio whatever).

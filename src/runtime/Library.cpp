@@ -5,6 +5,7 @@
 #include "runtime/Bitmap.h"
 #include "runtime/Debug.h"
 #include "runtime/FontRegistry.h"
+#include "runtime/Sound.h"
 
 namespace rt {
 
@@ -110,6 +111,9 @@ std::optional<std::string> Library::join(PackageContents package) {
   for (auto& [name, definition] : joining) {
     if (const auto* font = std::get_if<FontDefinition>(definition)) {
       FontRegistry::shared().add(font->family, font->bold, font->bytes);
+    }
+    if (const auto* sound = std::get_if<SoundDefinition>(definition); sound && sound->decoded) {
+      Sound::keepDecoded(sound->bytes, *sound->decoded);
     }
     names_->symbols.emplace(name, *definition);
   }

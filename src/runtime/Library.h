@@ -24,8 +24,9 @@ class Library {
   ClassRegistry& classes();
 
   // Joins a package's definitions; a name already defined keeps its first definition (one
-  // debug line each). Fonts join the shared font registry too. When the package's clips would hold themselves (through any chain of
-  // clips), nothing joins and the problem is returned.
+  // debug line each). Fonts join the shared font registry too, and decoded sounds what Sound
+  // plays. When the package's clips would hold themselves (through any chain of clips),
+  // nothing joins and the problem is returned.
   std::optional<std::string> join(PackageContents package);
 
   bool has(std::string_view name) const;

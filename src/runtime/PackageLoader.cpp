@@ -6,6 +6,7 @@
 #include <atomic>
 #include <optional>
 
+#include "runtime/AudioDevice.h"
 #include "runtime/Debug.h"
 #include "runtime/Loop.h"
 #include "runtime/PackageReader.h"
@@ -93,8 +94,11 @@ void PackageLoader::startDecoding() {
   work_->bytes = std::move(buffer_);
   buffer_ = {};
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);  // on the loop thread, before any worker decodes
-  worker_ = std::thread([work = work_, loop = loop_, self = std::weak_ptr<PackageLoader*>(self_)] {
-    work->contents = PackageReader::read(work->bytes, work->error, &work->cancelled);
+  // Sounds decoded here never decode on the loop when they first play. Without an output there
+  // is nothing to decode for; the worker never opens one itself.
+  const auto sounds = AudioDevice::isOpen() ? PackageReader::Sounds::Decoded : PackageReader::Sounds::Encoded;
+  worker_ = std::thread([work = work_, loop = loop_, sounds, self = std::weak_ptr<PackageLoader*>(self_)] {
+    work->contents = PackageReader::read(work->bytes, work->error, &work->cancelled, sounds);
     work->bytes = {};
     loop->post([work, self] {
       if (auto loader = self.lock()) (*loader)->finishDecoding(work);

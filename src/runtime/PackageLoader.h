@@ -22,8 +22,9 @@ struct PackageLoadResult {
 };
 
 // Loads a package file into a library without holding up the loop: the file is read in slices,
-// one per tick, and taken apart and decoded on a worker thread; the result is handed back to
-// the loop, where the definitions join the library, all or nothing. The loop and the library
+// one per tick, and taken apart and decoded on a worker thread (its sounds too, when the audio
+// output is open); the result is handed back to the loop, where the definitions join the
+// library, all or nothing. The loop and the library
 // must outlive the loader; destroying the loader cancels a load under way.
 class PackageLoader {
  public:

@@ -2,8 +2,10 @@
 
 #include <SDL_image.h>
 
+#include "runtime/Debug.h"
 #include "runtime/PackageArchive.h"
 #include "runtime/PackageManifest.h"
+#include "runtime/SoundBuffer.h"
 #include "runtime/Surface.h"
 
 namespace rt {
@@ -21,8 +23,8 @@ struct ReadError {
 
 class Reading {
  public:
-  Reading(const PackageArchive& archive, const std::atomic<bool>* cancelled)
-      : archive_(archive), cancelled_(cancelled) {}
+  Reading(const PackageArchive& archive, const std::atomic<bool>* cancelled, PackageReader::Sounds sounds)
+      : archive_(archive), cancelled_(cancelled), sounds_(sounds) {}
 
   PackageContents contentsOf(PackageManifest manifest) {
     PackageContents out;
@@ -53,7 +55,14 @@ class Reading {
     return picture;
   }
 
-  SymbolDefinition definitionOf(const PackageManifest::SoundFile& s) { return SoundDefinition{shared(file(s.file))}; }
+  SymbolDefinition definitionOf(const PackageManifest::SoundFile& s) {
+    SoundDefinition sound{shared(file(s.file))};
+    if (sounds_ == PackageReader::Sounds::Decoded) {
+      sound.decoded = SoundBuffer::decode(sound.bytes->data(), sound.bytes->size());
+      if (!*sound.decoded) debugOutput("PackageReader: sound '" + symbol_ + "' does not decode and stays silent");
+    }
+    return sound;
+  }
 
   SymbolDefinition definitionOf(const PackageManifest::FontFile& f) {
     return FontDefinition{f.family, f.bold, shared(file(f.file))};
@@ -81,13 +90,14 @@ class Reading {
 
   const PackageArchive& archive_;
   const std::atomic<bool>* cancelled_;
+  PackageReader::Sounds sounds_;
   std::string symbol_;
 };
 
 }  // namespace
 
 std::optional<PackageContents> PackageReader::read(const std::vector<std::uint8_t>& bytes, std::string& error,
-                                                   const std::atomic<bool>* cancelled) {
+                                                   const std::atomic<bool>* cancelled, Sounds sounds) {
   auto archive = PackageArchive::open(bytes, error);
   if (!archive) return std::nullopt;
   auto manifestBytes = archive->read(kManifestEntry, error);
@@ -96,7 +106,7 @@ std::optional<PackageContents> PackageReader::read(const std::vector<std::uint8_
   auto manifest = PackageManifest::parse(text, error);
   if (!manifest) return std::nullopt;
   try {
-    return Reading(*archive, cancelled).contentsOf(std::move(*manifest));
+    return Reading(*archive, cancelled, sounds).contentsOf(std::move(*manifest));
   } catch (const ReadError& e) {
     error = e.message;
     return std::nullopt;

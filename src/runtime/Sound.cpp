@@ -34,6 +34,14 @@ std::shared_ptr<Sound> Sound::fromBytes(const std::shared_ptr<const EncodedBytes
   return std::make_shared<Sound>(found->second);
 }
 
+void Sound::keepDecoded(const std::shared_ptr<const EncodedBytes>& bytes, std::shared_ptr<const SoundBuffer> buffer) {
+  if (!bytes) return;
+  DecodedCache& cache = decoded();
+  forgetExpired(cache);
+  auto& kept = cache[bytes];
+  if (!kept) kept = std::move(buffer);
+}
+
 double Sound::lengthMs() const { return buffer_->durationMs(); }
 
 std::shared_ptr<SoundChannel> Sound::play(double startMs, double volume, bool repeat) const {

@@ -15,9 +15,12 @@ class Sound {
  public:
   using EncodedBytes = std::vector<std::uint8_t>;
 
-  // A new sound of Ogg Vorbis or WAV bytes, decoded on first use of those bytes. Null when they
-  // do not decode.
+  // A new sound of Ogg Vorbis or WAV bytes, decoded on first use of those bytes unless they were
+  // handed over decoded. Null when they do not decode.
   static std::shared_ptr<Sound> fromBytes(const std::shared_ptr<const EncodedBytes>& bytes);
+  // Hands over the bytes' decoded samples (null: they do not decode), so that fromBytes need not
+  // decode them. Samples the bytes already play from stay.
+  static void keepDecoded(const std::shared_ptr<const EncodedBytes>& bytes, std::shared_ptr<const SoundBuffer> buffer);
 
   explicit Sound(std::shared_ptr<const SoundBuffer> buffer) : buffer_(std::move(buffer)) {}
 

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 struct Mix_Chunk;
 
@@ -12,8 +13,11 @@ namespace rt {
 class SoundBuffer {
  public:
   // Decodes Ogg Vorbis or WAV bytes. Null, with a line on the debug output, when the bytes do not
-  // decode or there is no audio at all.
+  // decode or there is no audio at all. Safe on a worker thread while the output stays open: it
+  // touches no channel and never holds up the mixer.
   static std::shared_ptr<const SoundBuffer> decode(const std::uint8_t* data, std::size_t size);
+  // How many decodes the calling thread has run (tests watch the loop's).
+  static std::uint64_t decodesOnThisThread();
 
   ~SoundBuffer();
   SoundBuffer(const SoundBuffer&) = delete;
@@ -27,8 +31,10 @@ class SoundBuffer {
   std::size_t byteCount() const;
 
  private:
-  explicit SoundBuffer(Mix_Chunk* chunk) : chunk_(chunk) {}
+  // A chunk that owns its samples, or one that plays `samples`, which it keeps.
+  SoundBuffer(Mix_Chunk* chunk, std::vector<std::uint8_t> samples) : chunk_(chunk), samples_(std::move(samples)) {}
   Mix_Chunk* chunk_;
+  std::vector<std::uint8_t> samples_;
 };
 
 }  // namespace rt

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -13,6 +14,8 @@
 
 namespace rt {
 
+class SoundBuffer;
+
 // Encoded file bytes kept in memory (Ogg or WAV sounds, TrueType fonts).
 using SharedBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
 
@@ -22,6 +25,9 @@ struct ShapeDefinition {
 
 struct SoundDefinition {
   SharedBytes bytes;
+  // Set when the package was read with its sounds decoded, so playing it decodes nothing; null
+  // inside when the bytes do not decode.
+  std::optional<std::shared_ptr<const SoundBuffer>> decoded = std::nullopt;
 };
 
 struct FontDefinition {
