@@ -223,6 +223,9 @@ void Stage::handleWindowEvent(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       setActive(true);
       break;
+    case SDL_WINDOWEVENT_LEAVE:
+      setHover(nullptr, pointer_, false);  // the mouse left the window
+      break;
     default:
       break;
   }
