@@ -1,6 +1,7 @@
 // What sound costs the loop, with the packages as built, headless on SDL's dummy audio output at
 // 30 ticks a second:
-// - the first playLoop of the world music right after app_assets is announced loaded;
+// - the first playLoop of the world music right after app_assets is announced loaded, and the
+//   time until that announcement;
 // - while macro1_assets loads with that music playing and a button sound started every tick (a
 //   child tapping behind the curtain), the longest tick, the longest gap between two mixes of the
 //   audio output, and the time until the package is announced.
@@ -118,15 +119,17 @@ int main() {
   }
   Mix_SetPostMix(noteMix, nullptr);
 
-  Stats firstPlay, longestTick, longestMixGap, announced;
+  Stats appAnnounced, firstPlay, longestTick, longestMixGap, announced;
   for (int run = 0; run < kRuns; ++run) {
     freshStart();
     rt::ManualClock clock;
     rt::Loop loop(clock, 30);
-    if (loadTicking(clock, loop, AssetManager::APP_ASSETS, nullptr).announcedAfterMs < 0) {
+    const double appAfterMs = loadTicking(clock, loop, AssetManager::APP_ASSETS, nullptr).announcedAfterMs;
+    if (appAfterMs < 0) {
       std::printf("app_assets.pkg did not load from %s\n", PACKAGES_DIR);
       return 1;
     }
+    appAnnounced.add(appAfterMs);
     const auto start = Clock::now();
     SoundManager::playLoop("loop_mundo.mp3", AssetManager::APP_ASSETS);
     firstPlay.add(msSince(start));
@@ -150,6 +153,7 @@ int main() {
   freshStart();
 
   std::printf("sound, from the built packages; median of %d runs, dummy audio output\n", kRuns);
+  appAnnounced.print("app_assets until announced loaded");
   firstPlay.print("first playLoop(\"loop_mundo.mp3\") after app_assets");
   std::printf(" macro1_assets loading under the world music, a button sound every tick:\n");
   longestTick.print("longest tick");
