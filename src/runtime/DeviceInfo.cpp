@@ -5,26 +5,19 @@
 #include <chrono>
 #include <fstream>
 
+#include "runtime/Strings.h"
+
 #if defined(__unix__) || defined(__APPLE__)
 #include <sys/utsname.h>
 #endif
 
 namespace rt {
 
-namespace {
-std::string trimmed(std::string text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  const auto last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
-}
-}  // namespace
-
 std::string DeviceInfo::manufacturer() {
   // Desktop Linux exposes the firmware's vendor; other systems give nothing readable here.
   std::ifstream vendor("/sys/class/dmi/id/sys_vendor");
   std::string line;
-  if (vendor && std::getline(vendor, line) && !trimmed(line).empty()) return trimmed(line);
+  if (vendor && std::getline(vendor, line) && !Strings::trim(line).empty()) return std::string(Strings::trim(line));
   return "unknown";
 }
 

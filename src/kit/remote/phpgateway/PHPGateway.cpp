@@ -1,5 +1,7 @@
 #include "kit/remote/phpgateway/PHPGateway.h"
 
+#include "runtime/Strings.h"
+
 #include <charconv>
 
 #include "runtime/Debug.h"
@@ -17,13 +19,6 @@ std::string randomCode() {
   char text[64];
   const auto end = std::to_chars(text, text + sizeof text, rt::Random::fraction(), std::chars_format::fixed).ptr;
   return std::string(text, end);
-}
-
-std::string_view trimmed(std::string_view text) {
-  constexpr std::string_view kSpace = " \t\r\n";
-  const auto first = text.find_first_not_of(kSpace);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
 }
 
 PHPGatewayEvent failure(std::string errNo, std::string errmsg) {
@@ -62,7 +57,7 @@ PHPGatewayEvent PHPGateway::eventFor(const rt::HttpResponse& response) {
     return failure(ERROR_NETWORK, UNEXPECTED_ERROR_TEXT);
   }
   // Server scripts often end their output with a line break; it is not part of the last value.
-  const auto decoded = rt::FormEncoding::decode(trimmed(response.body));
+  const auto decoded = rt::FormEncoding::decode(rt::Strings::trim(response.body));
   if (!decoded.ok) return failure(ERROR_UNREADABLE, "respuesta ilegible: " + decoded.error);
 
   const auto& answer = decoded.variables;
