@@ -1,7 +1,10 @@
 #include "sections/OrvanSectionMC.h"
 
 #include "events/AssetManagerEvent.h"
+#include "kit/windows/WindowEvent.h"
+#include "kit/windows/WindowMC.h"
 #include "managers/AssetManager.h"
+#include "shell/Globals.h"
 
 OrvanSectionMC::OrvanSectionMC() { setVisible(false); }
 
@@ -47,3 +50,17 @@ void OrvanSectionMC::close() {
 }
 
 void OrvanSectionMC::dispose() { setVisible(false); }
+
+std::shared_ptr<WindowMC> OrvanSectionMC::openWindowWhileDisabled(const std::string& name, const Params& params) {
+  disable();
+  auto window = Globals::openWindow(name, params);
+  if (!window) {
+    enable();
+    return nullptr;
+  }
+  std::weak_ptr<rt::DisplayObject> self = weak_from_this();
+  window->once(WindowEvent::ON_WINDOW_CLOSED, [self, this](rt::Event&) {
+    if (self.lock()) enable();
+  });
+  return window;
+}

@@ -3,11 +3,14 @@
 #include <string>
 
 #include "home/header/HeaderConfig.h"
+#include "kit/Params.h"
 #include "kit/sections/SectionMC.h"
 #include "runtime/EventDispatcher.h"
 
 // The application's base of every screen: its header record, the asset package it needs, and
 // the opening rule for screens with and without an opening animation of their own.
+class WindowMC;
+
 class OrvanSectionMC : public SectionMC {
  public:
   OrvanSectionMC();
@@ -28,6 +31,9 @@ class OrvanSectionMC : public SectionMC {
 
  protected:
   void onConstructed() override;
+  // Disables the screen, asks for the window and enables the screen again once the window has
+  // closed. Null (and the screen enabled again) when no such window exists.
+  std::shared_ptr<WindowMC> openWindowWhileDisabled(const std::string& name, const Params& params = Params::object());
   std::string assetSwf;
 
  private:

@@ -3,8 +3,6 @@
 #include "components/multimediaslider/MultimediaSliderMC.h"
 #include "kit/ParamReader.h"
 #include "kit/buttons/MobileButtonMC.h"
-#include "kit/windows/WindowEvent.h"
-#include "kit/windows/WindowMC.h"
 #include "managers/AssetManager.h"
 #include "managers/SoundManager.h"
 #include "managers/TrackManager.h"
@@ -73,16 +71,7 @@ void SectionCasaBuhoMC::prevPage() {
 
 void SectionCasaBuhoMC::openContenido() {
   if (Globals::onProgress() || imgContenido_.empty() || assetsSwf_.empty()) return;
-  disable();
-  auto window = Globals::openWindow("contenidoEducativo", {{"assetsSwf", assetsSwf_}, {"images", imgContenido_}});
-  if (!window) {
-    enable();
-    return;
-  }
-  std::weak_ptr<rt::DisplayObject> self = weak_from_this();
-  window->once(WindowEvent::ON_WINDOW_CLOSED, [self, this](rt::Event&) {
-    if (self.lock()) enable();
-  });
+  openWindowWhileDisabled("contenidoEducativo", {{"assetsSwf", assetsSwf_}, {"images", imgContenido_}});
 }
 
 void SectionCasaBuhoMC::goBack() {

@@ -2,8 +2,6 @@
 
 #include "kit/buttons/ButtonEvent.h"
 #include "kit/buttons/MobileButtonMC.h"
-#include "kit/windows/WindowEvent.h"
-#include "kit/windows/WindowMC.h"
 #include "managers/AssetManager.h"
 #include "managers/SoundManager.h"
 #include "managers/TrackManager.h"
@@ -107,16 +105,7 @@ void SectionMundoMC::placeReleased(const Place& place) {
 void SectionMundoMC::openAcercaDe() {
   if (Globals::onProgress()) return;
   AppManager::closeTooltip();
-  disable();
-  auto window = Globals::openWindow("acercaDe");
-  if (!window) {
-    enable();
-    return;
-  }
-  std::weak_ptr<rt::DisplayObject> self = weak_from_this();
-  window->once(WindowEvent::ON_WINDOW_CLOSED, [self, this](rt::Event&) {
-    if (self.lock()) enable();
-  });
+  openWindowWhileDisabled("acercaDe");
 }
 
 void SectionMundoMC::close() {
