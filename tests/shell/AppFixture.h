@@ -3,6 +3,7 @@
 // and a fresh private folder.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -56,14 +57,18 @@ class App {
   T* sectionAs() const {
     return dynamic_cast<T*>(main->currentSection.get());
   }
-  // Ticks until the condition holds; false when `maxTicks` pass first.
+  // Ticks until the condition holds; false when `maxTicks` have passed and at least
+  // `minRealSeconds` of real time too. Packages are decoded on a worker thread in real time, so
+  // a slow or busy machine needs more ticks for the same load; the manual clock is unaffected.
   template <class F>
-  bool tickUntil(F condition, int maxTicks = 900) {
-    for (int i = 0; i < maxTicks; ++i) {
+  bool tickUntil(F condition, int maxTicks = 900, double minRealSeconds = 30) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0;; ++i) {
       if (condition()) return true;
+      const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+      if (i >= maxTicks && spent.count() >= minRealSeconds) return false;
       h.tick();
     }
-    return condition();
   }
   // Ticks until the named screen is on show and the navigation is over.
   template <class T>

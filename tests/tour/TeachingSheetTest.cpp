@@ -2,7 +2,9 @@
 // them one by one: tour/teaching_sheet_<package>.png in the build folder.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -38,7 +40,12 @@ TEST_P(TeachingSheet, EveryPageIsInItsPackageAndDrawn) {
                 done = true;
                 ok = r.ok;
               });
-  for (int i = 0; i < 20000 && !done; ++i) h.tick();
+  // Pictures decode on a worker in real time: the bound is a wall-clock one.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (!done && std::chrono::steady_clock::now() < deadline) {
+    h.tick();
+    std::this_thread::yield();
+  }
   ASSERT_TRUE(ok) << sheet.package;
   // Two columns at design size: owl pages (406 x 240) and content pages (602 x 416).
   double y[2] = {10, 10};
