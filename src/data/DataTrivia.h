@@ -12,6 +12,6 @@ class DataTrivia {
   std::string opcion1;
   std::string opcion2;
   std::string opcion3;
-  // opcion1, opcion2, opcion3, in that order.
-  std::vector<std::string> opciones;
+  // opcion1, opcion2, opcion3, in that order (three empty texts in an empty record).
+  std::vector<std::string> opciones = {opcion1, opcion2, opcion3};
 };

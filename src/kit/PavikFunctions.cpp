@@ -50,7 +50,10 @@ double PavikFunctions::map(double v, double inA, double inB, double outA, double
 }
 
 std::string PavikFunctions::fullInt(double n, int width) {
-  const std::string digits = std::to_string(static_cast<long long>(std::trunc(n)));
+  // Scores are whole numbers of zero or more; anything that is not a finite number shows as 0.
+  constexpr double kLargest = 1e15;
+  const double whole = std::isfinite(n) ? std::trunc(std::clamp(n, -kLargest, kLargest)) : 0;
+  const std::string digits = std::to_string(static_cast<long long>(whole));
   const int missing = width - static_cast<int>(digits.size());
   return missing > 0 ? std::string(static_cast<std::size_t>(missing), '0') + digits : digits;
 }

@@ -99,7 +99,7 @@ void SectionMundoMC::placePressed(const Place& place) {
 }
 
 void SectionMundoMC::placeReleased(const Place& place) {
-  if (*place.leadsTo) Globals::openSection(place.leadsTo);
+  if (*place.leadsTo && !Globals::onProgress()) Globals::openSection(place.leadsTo);
 }
 
 void SectionMundoMC::openAcercaDe() {

@@ -101,7 +101,12 @@ void Main::toggleLogger() {
     return;
   }
   showLogger();
-  MAININSTANCE->applyResize(Globals::SCREEN_WIDTH, Globals::SCREEN_HEIGHT);
+  logResolution();
+}
+
+void Main::logResolution() {
+  logText("APP SIZE: " + shortest(Globals::APP_WIDTH) + "x" + shortest(Globals::APP_HEIGHT) + " (x" +
+          shortest(Globals::APP_SCALE) + ")");
 }
 
 // ---------------------------------------------------------------- start-up
@@ -206,6 +211,8 @@ void Main::startPreload() {
   preloadPoll_ = rt::Loop::current().timers().every(1, [this] { preloadTick(); });
 }
 
+// The file's definitions are taken apart after its last byte is read, so preloading ends when the
+// loader has joined them, not when the byte count is complete; the number still shows the bytes.
 void Main::preloadTick() {
   const double loaded = static_cast<double>(applicationLoader_->bytesLoaded());
   const double total = static_cast<double>(applicationLoader_->bytesTotal());
@@ -316,14 +323,14 @@ void Main::applyResize(double W, double H) {
   Globals::APP_SCALE = s;
   windowsCover_mc->clear();
   windowsCover_mc->addRect({0, 0, W, H}, rt::ShapeStyle{kCoverColor});
-  logText("APP SIZE: " + shortest(Globals::APP_WIDTH) + "x" + shortest(Globals::APP_HEIGHT) + " (x" +
-          shortest(Globals::APP_SCALE) + ")");
+  logResolution();
   Globals::resize();
 }
 
 // ---------------------------------------------------------------- screen change
 
 void Main::onOpenSection(GlobalEvent& e) {
+  // Two changes at once would put two curtains over one switch; the later request is dropped.
   if (nextSection) {
     logText("screen change under way, request ignored: " + e.sectionName);
     return;

@@ -42,6 +42,7 @@ class Main : public rt::Container {
   static void showLogger();
   static void hideLogger();
   static void toggleLogger();
+  static void logResolution();
   // Every line logged in this run, oldest first, without the time stamp.
   static const std::vector<std::string>& loggedLines();
   static void clearLoggedLines();

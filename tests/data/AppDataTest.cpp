@@ -203,6 +203,17 @@ TEST_F(AppDataTest, KeysAreFoundByNameAndUnknownKeysAreDropped) {
                                                    "totGamesHidratacion", "hidratacionInstrucciones"}));
 }
 
+TEST_F(AppDataTest, AHandEditedNumericIdentifierIsKeptAsText) {
+  writeSave(R"({"uuid":12345})");
+  load();
+  EXPECT_EQ(DeviceData::uuid(), "12345");
+  EXPECT_EQ(savedJson()["uuid"], "12345");
+}
+
+TEST_F(AppDataTest, AnEmptyTriviaRecordHasThreeEmptyOptions) {
+  EXPECT_EQ(DataTrivia().opciones, (std::vector<std::string>{"", "", ""}));
+}
+
 TEST_F(AppDataTest, AnUnreadableFileIsKeptAsideBeforeTheDefaultsAreWritten) {
   const std::vector<std::string> damaged = {
       R"({"uuid":"1_2","scoreSapo":300,"totGamesSapo":)",  // cut short by a crash

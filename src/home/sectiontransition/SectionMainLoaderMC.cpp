@@ -17,6 +17,7 @@ void SectionMainLoaderMC::onConstructed() {
 void SectionMainLoaderMC::setPercent(double value) { percent_ = PavikFunctions::getLimitedValue(value, 0, 100); }
 
 void SectionMainLoaderMC::setTmpPercent(double value) {
+  if (std::isnan(value)) return;
   tmpPercent_ = value;
   const int whole = static_cast<int>(std::floor(value));
   auto gauge = child<rt::MovieClip>("percent_mc");

@@ -44,8 +44,6 @@ void TooltipMC::open(const std::string& text, bool arrowBelow, double x, double 
 
 void TooltipMC::close() {
   cancelSelfClose();
-  if (closing_) return;
-  closing_ = true;
   tweenTo({{"alpha", 0}}, kFadeSeconds, rt::Easing::quadOut(), [this] {
     setVisible(false);
     TooltipEvent e(TooltipEvent::ON_TOOLTIP_CLOSED, this);

@@ -28,5 +28,4 @@ class TooltipMC : public rt::MovieClip {
 
   double bgWidth_ = 0;
   rt::TimerId selfClose_ = 0;
-  bool closing_ = false;
 };
