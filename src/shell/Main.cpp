@@ -322,7 +322,9 @@ void Main::applyResize(double W, double H) {
   Globals::APP_HEIGHT = Globals::DEFAULT_HEIGHT - (Globals::DEFAULT_HEIGHT * s - H) / s;
   Globals::APP_SCALE = s;
   windowsCover_mc->clear();
-  windowsCover_mc->addRect({0, 0, W, H}, rt::ShapeStyle{kCoverColor});
+  rt::ShapeStyle cover;
+  cover.fill = kCoverColor;
+  windowsCover_mc->addRect({0, 0, W, H}, cover);
   logResolution();
   Globals::resize();
 }

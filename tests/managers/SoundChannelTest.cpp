@@ -103,7 +103,9 @@ TEST_F(SoundChannelTest, StartingPartWayFeedsTheMixerTheSoundFromThere) {
     // Once: the rest of the sound. Repeating: the rest, then the beginning, looped without a seam.
     ASSERT_EQ(fed->alen, repeat ? size : size - offset);
     EXPECT_EQ(std::memcmp(fed->abuf, whole + offset, size - offset), 0);
-    if (repeat) EXPECT_EQ(std::memcmp(fed->abuf + (size - offset), whole, offset), 0);
+    if (repeat) {
+      EXPECT_EQ(std::memcmp(fed->abuf + (size - offset), whole, offset), 0);
+    }
   }
 }
 

@@ -26,7 +26,9 @@ TEST(ShapePath, ParsesAbsoluteCommandsAndRejectsMalformedText) {
   for (const auto& c : cases) {
     const auto path = rt::Shape::parsePath(c.text);
     ASSERT_EQ(path.has_value(), c.valid) << c.text;
-    if (path) EXPECT_EQ(path->size(), c.commands) << c.text;
+    if (path) {
+      EXPECT_EQ(path->size(), c.commands) << c.text;
+    }
   }
   rt::Shape s;
   EXPECT_FALSE(s.addPath("M 0 0 L", {}));

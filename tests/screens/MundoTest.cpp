@@ -62,7 +62,9 @@ TEST(Mundo, EachPlaceSoundsAndNamesItselfAndOnlyTheTopicsLeadAnywhere) {
     app.h.advanceTime(350);
     EXPECT_DOUBLE_EQ(tooltip->x(), c.x);
     EXPECT_DOUBLE_EQ(tooltip->y(), c.y);
-    if (previous) EXPECT_EQ(previous->parent(), nullptr) << "the one before faded out";
+    if (previous) {
+      EXPECT_EQ(previous->parent(), nullptr) << "the one before faded out";
+    }
     // Slid away or lifted where it went down: either way the child stays on the map.
     screentest::releaseAt(app, (c.name[0] == '1' || c.name[0] == '4') ? rt::Point{p.x + 40, p.y} : p);
     app.h.tick(3);

@@ -94,7 +94,9 @@ TEST(Startup, ResizeRule) {
     EXPECT_EQ(app.main->headerHolder_mc->x(), 0);
     EXPECT_EQ(app.main->headerHolder_mc->y(), 0);
     EXPECT_NEAR(app.main->windowsCover_mc->width(), c.W, 1e-9);
-    if (c.line) EXPECT_EQ(Main::loggedLines().back(), c.line);
+    if (c.line) {
+      EXPECT_EQ(Main::loggedLines().back(), c.line);
+    }
   }
   app.main->applyResize(1024, 768);
   EXPECT_DOUBLE_EQ(Globals::Y_WINDOW_IN, -768);
