@@ -13,9 +13,10 @@ namespace rt {
 namespace {
 
 constexpr const char* kManifestEntry = "manifest.json";
-// Pictures up to this many pixels keep their decoded pixels; larger ones (full-page art) keep
-// only their encoded bytes and decode again on first use, which keeps memory low.
-constexpr long long kKeepDecodedPixels = 1024 * 1024;
+// Pictures up to this many pixels (sprites, buttons) keep their decoded pixels, so animations
+// that scale them make textures without decoding; larger ones (backgrounds, pages) keep only
+// their encoded bytes and decode them only while a texture is made, which keeps memory low.
+constexpr long long kKeepDecodedPixels = 512 * 512;
 
 struct ReadError {
   std::string message;

@@ -31,12 +31,8 @@ Picture::~Picture() = default;
 
 std::shared_ptr<Picture> Picture::fromSurface(SurfacePtr pixels, PictureInfo info) {
   std::shared_ptr<Picture> p(new Picture(info));
-  p->pixels_ = toArgb(pixels.get());
-  p->decodeTried_ = true;
-  if (p->pixels_ && (p->width_ <= 0 || p->height_ <= 0)) {
-    p->width_ = p->pixels_->w / p->declaredPixelScale_;
-    p->height_ = p->pixels_->h / p->declaredPixelScale_;
-  }
+  p->takePixels(toArgb(pixels.get()));
+  if (!p->pixels_) p->undecodable_ = true;
   return p;
 }
 
@@ -44,13 +40,7 @@ std::shared_ptr<Picture> Picture::fromEncoded(std::vector<std::uint8_t> bytes, P
   std::shared_ptr<Picture> p(new Picture(info));
   p->encoded_ = std::move(bytes);
   // Without a declared size the pixels give it, so they are needed now.
-  if (p->width_ <= 0 || p->height_ <= 0) {
-    p->decode();
-    if (p->pixels_) {
-      p->width_ = p->pixels_->w / p->declaredPixelScale_;
-      p->height_ = p->pixels_->h / p->declaredPixelScale_;
-    }
-  }
+  if (p->width_ <= 0 || p->height_ <= 0) p->decode();
   return p;
 }
 
@@ -64,18 +54,45 @@ std::shared_ptr<Picture> Picture::fromFile(const std::string& path, PictureInfo 
 }
 
 void Picture::decode() const {
-  if (decodeTried_) return;
-  decodeTried_ = true;
-  if (encoded_.empty()) return;
-  SDL_RWops* rw = SDL_RWFromConstMem(encoded_.data(), static_cast<int>(encoded_.size()));
+  if (pixels_ || undecodable_) return;
+  SDL_RWops* rw = encoded_.empty() ? nullptr : SDL_RWFromConstMem(encoded_.data(), static_cast<int>(encoded_.size()));
   SurfacePtr decoded(rw ? IMG_Load_RW(rw, 1) : nullptr);
-  if (!decoded) {
+  if (decoded) takePixels(toArgb(decoded.get()));
+  if (!pixels_) {
+    undecodable_ = true;
     debugOutput(std::string("picture does not decode: ") + IMG_GetError());
-  } else {
-    pixels_ = toArgb(decoded.get());
+    return;
   }
-  encoded_.clear();
-  encoded_.shrink_to_fit();
+  if (hitMask_.empty()) maskFromAlpha();
+}
+
+void Picture::takePixels(SurfacePtr argb) const {
+  pixels_ = std::move(argb);
+  if (!pixels_) return;
+  pixelWidth_ = pixels_->w;
+  pixelHeight_ = pixels_->h;
+  if (width_ <= 0 || height_ <= 0) {
+    width_ = pixelWidth_ / declaredPixelScale_;
+    height_ = pixelHeight_ / declaredPixelScale_;
+  }
+}
+
+// Presses of a picture that releases its pixels must not decode it again: its alpha becomes a
+// press mask of one cell per design unit.
+void Picture::maskFromAlpha() const {
+  if (encoded_.empty() || width_ <= 0 || height_ <= 0) return;
+  const int w = std::max(1, static_cast<int>(std::ceil(width_)));
+  const int h = std::max(1, static_cast<int>(std::ceil(height_)));
+  hitMask_.resize(static_cast<std::size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    const int py = std::min(pixelHeight_ - 1, static_cast<int>((y + 0.5) * pixelHeight_ / h));
+    for (int x = 0; x < w; ++x) {
+      const int px = std::min(pixelWidth_ - 1, static_cast<int>((x + 0.5) * pixelWidth_ / w));
+      hitMask_[static_cast<std::size_t>(y) * w + x] = (pixelAt(pixels_.get(), px, py) >> 24) >= 128 ? 1 : 0;
+    }
+  }
+  hitMaskWidth_ = w;
+  hitMaskHeight_ = h;
 }
 
 const SDL_Surface* Picture::pixels() const {
@@ -83,14 +100,18 @@ const SDL_Surface* Picture::pixels() const {
   return pixels_.get();
 }
 
+void Picture::releasePixels() const {
+  if (!encoded_.empty()) pixels_.reset();
+}
+
 int Picture::pixelWidth() const {
-  const SDL_Surface* s = pixels();
-  return s ? s->w : 0;
+  if (pixelWidth_ == 0) decode();
+  return pixelWidth_;
 }
 
 int Picture::pixelHeight() const {
-  const SDL_Surface* s = pixels();
-  return s ? s->h : 0;
+  if (pixelHeight_ == 0) decode();
+  return pixelHeight_;
 }
 
 double Picture::pixelScaleX() const { return width_ > 0 ? pixelWidth() / width_ : 0; }
@@ -115,15 +136,18 @@ void Picture::setHitMask(SurfacePtr mask) {
   }
 }
 
+bool Picture::maskHits(double u, double v) const {
+  const int x = std::min(hitMaskWidth_ - 1, static_cast<int>(u * hitMaskWidth_ / width_));
+  const int y = std::min(hitMaskHeight_ - 1, static_cast<int>(v * hitMaskHeight_ / height_));
+  return hitMask_[static_cast<std::size_t>(y) * hitMaskWidth_ + x] != 0;
+}
+
 bool Picture::hitsAt(Point local) const {
   const double u = local.x - origin_.x, v = local.y - origin_.y;
   if (u < 0 || v < 0 || u >= width_ || v >= height_) return false;
-  if (!hitMask_.empty()) {
-    const int x = std::min(hitMaskWidth_ - 1, static_cast<int>(u * hitMaskWidth_ / width_));
-    const int y = std::min(hitMaskHeight_ - 1, static_cast<int>(v * hitMaskHeight_ / height_));
-    return hitMask_[static_cast<std::size_t>(y) * hitMaskWidth_ + x] != 0;
-  }
+  if (!hitMask_.empty()) return maskHits(u, v);
   const SDL_Surface* s = pixels();
+  if (!hitMask_.empty()) return maskHits(u, v);  // made by that first decode
   if (!s) return false;
   const int x = std::min(s->w - 1, static_cast<int>(u * s->w / width_));
   const int y = std::min(s->h - 1, static_cast<int>(v * s->h / height_));

@@ -21,15 +21,17 @@ struct PictureInfo {
   double pixelScale = 2;
 };
 
-// One shared decoded image. Bitmaps are light views of it; the renderer prepares textures from
-// its pixels at the scale they are shown. A picture whose pixels fail to decode keeps its design
-// size and draws nothing.
+// One shared image. Bitmaps are light views of it; the renderer prepares textures from its pixels
+// at the scale they are shown. A picture made from encoded bytes keeps them and decodes again
+// whenever its pixels are needed after being released, so full-page art costs memory only while
+// a texture is being made. A picture whose pixels fail to decode keeps its design size and draws
+// nothing.
 class Picture {
  public:
   // Takes the decoded pixels (any SDL format with or without alpha). Safe on any thread: it makes
   // no renderer calls, so a loader may build pictures on a worker.
   static std::shared_ptr<Picture> fromSurface(SurfacePtr pixels, PictureInfo info);
-  // Keeps the encoded PNG/JPEG bytes and decodes them (SDL2_image) on first use.
+  // Keeps the encoded PNG/JPEG bytes and decodes them (SDL2_image) when the pixels are needed.
   static std::shared_ptr<Picture> fromEncoded(std::vector<std::uint8_t> bytes, PictureInfo info);
   // Reads and decodes a file now; a picture that draws nothing when it cannot.
   static std::shared_ptr<Picture> fromFile(const std::string& path, PictureInfo info);
@@ -49,8 +51,11 @@ class Picture {
   Rect bounds() const { return {origin_.x, origin_.y, width_, height_}; }
   bool smoothing() const { return smoothing_; }
 
-  // Decoded pixels (ARGB8888, straight alpha), decoding on first call; null when undecodable.
+  // Decoded pixels (ARGB8888, straight alpha), decoding when they are not in memory; null when
+  // undecodable.
   const SDL_Surface* pixels() const;
+  // Frees the decoded pixels of a picture that can decode them again; others keep theirs.
+  void releasePixels() const;
   int pixelWidth() const;
   int pixelHeight() const;
   // Source pixels per design unit, horizontally and vertically.
@@ -67,17 +72,23 @@ class Picture {
  private:
   explicit Picture(PictureInfo info);
   void decode() const;
+  void takePixels(SurfacePtr argb) const;
+  void maskFromAlpha() const;
+  bool maskHits(double u, double v) const;
 
   std::uint64_t id_;
-  double width_ = 0, height_ = 0;
+  mutable double width_ = 0, height_ = 0;  // from the pixels when no size was declared
   Point origin_;
   bool smoothing_ = true;
   double declaredPixelScale_ = 2;
-  mutable std::vector<std::uint8_t> encoded_;
+  std::vector<std::uint8_t> encoded_;
   mutable SurfacePtr pixels_;
-  mutable bool decodeTried_ = false;
-  std::vector<std::uint8_t> hitMask_;  // one byte per design unit cell, 1 = takes presses
-  int hitMaskWidth_ = 0, hitMaskHeight_ = 0;
+  mutable int pixelWidth_ = 0, pixelHeight_ = 0;
+  mutable bool undecodable_ = false;
+  // One byte per cell, 1 = takes presses. A picture that releases its pixels keeps its presses
+  // here, taken from the alpha when it first decodes.
+  mutable std::vector<std::uint8_t> hitMask_;
+  mutable int hitMaskWidth_ = 0, hitMaskHeight_ = 0;
 };
 
 using PicturePtr = std::shared_ptr<Picture>;

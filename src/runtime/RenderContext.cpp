@@ -26,6 +26,11 @@ Matrix translation(double x, double y) { return {1, 0, 0, 1, x, y}; }
 
 Matrix scaling(double sx, double sy) { return {sx, 0, 0, sy, 0, 0}; }
 
+// Whether a texture of tw x th halved on both axes still covers w x h.
+bool coversHalved(int tw, int th, int w, int h) { return tw / 2 >= w && th / 2 >= h; }
+
+bool coversUntilHalved(int tw, int th, int w, int h) { return tw >= w && th >= h && !coversHalved(tw, th, w, h); }
+
 SDL_Texture* uploadTexture(SDL_Renderer* renderer, const SDL_Surface* argb) {
   SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, argb->w, argb->h);
   if (!t) {
@@ -228,13 +233,13 @@ void RenderContext::drawCached(CachedSurface& cache, const Producer& produce, co
 
 SDL_Texture* RenderContext::pictureTexture(const Picture& picture, double wantW, double wantH, bool exact,
                                            double& usedW, double& usedH) {
-  const SDL_Surface* source = picture.pixels();
-  if (!source) return nullptr;
+  const int sourceW = picture.pixelWidth(), sourceH = picture.pixelHeight();
+  if (sourceW <= 0 || sourceH <= 0) return nullptr;
   int w = std::max(1, static_cast<int>(std::lround(std::min(wantW, 1e7))));
   int h = std::max(1, static_cast<int>(std::lround(std::min(wantH, 1e7))));
-  if (w >= source->w || h >= source->h) {
-    w = source->w;  // shown at the source's size or larger: the GPU filters the source itself
-    h = source->h;
+  if (w >= sourceW || h >= sourceH) {
+    w = sourceW;  // shown at the source's size or larger: the GPU filters the source itself
+    h = sourceH;
     exact = true;
   }
   if (maxTextureSide_ > 0 && std::max(w, h) > maxTextureSide_) {
@@ -244,31 +249,33 @@ SDL_Texture* RenderContext::pictureTexture(const Picture& picture, double wantW,
     h = std::max(1, static_cast<int>(h * fit));
     exact = true;
   }
-  // Approximate sizes (the object is being scaled) reuse any texture up to twice as large, and
-  // otherwise make one at the nearest power-of-two reduction above, so a scaling tween makes
-  // only a few textures.
+  // Approximate sizes (the object is being scaled) reuse any texture that covers them and that
+  // would no longer cover them once halved, and otherwise make one such texture by halving the
+  // source, so a scaling or squashing animation makes only a few textures.
   const auto range = pictures_.equal_range(picture.id());
   PictureTexture* best = nullptr;
   for (auto it = range.first; it != range.second; ++it) {
     PictureTexture& t = *it->second;
-    const bool fits = exact ? (t.width == w && t.height == h)
-                            : (t.width >= w && t.width <= 2 * w + 1 && t.height >= h && t.height <= 2 * h + 1);
+    const bool fits = exact ? (t.width == w && t.height == h) : coversUntilHalved(t.width, t.height, w, h);
     if (fits && (!best || t.width < best->width)) best = &t;
   }
   if (!best) {
     if (!exact) {
-      int lw = source->w, lh = source->h;
-      while (lw / 2 >= w && lh / 2 >= h) {
+      int lw = sourceW, lh = sourceH;
+      while (coversHalved(lw, lh, w, h)) {
         lw /= 2;
         lh /= 2;
       }
       w = std::max(1, lw);
       h = std::max(1, lh);
     }
+    const SDL_Surface* source = picture.pixels();
+    if (!source) return nullptr;
     SurfacePtr scaled;
-    if (w != source->w || h != source->h) scaled = downscaleArea(source, w, h);
+    if (w != sourceW || h != sourceH) scaled = downscaleArea(source, w, h);
     auto entry = std::make_unique<PictureTexture>();
     entry->texture = uploadTexture(renderer_, scaled ? scaled.get() : source);
+    picture.releasePixels();
     if (!entry->texture) return nullptr;
     entry->rendererAlive = alive_;
     entry->width = w;

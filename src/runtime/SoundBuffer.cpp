@@ -67,8 +67,9 @@ std::optional<Samples> decodeVorbis(const std::uint8_t* data, std::size_t size, 
   const vorbis_info* info = ov_info(file, -1);
   Samples out{{}, info->channels, static_cast<int>(info->rate)};
   const ogg_int64_t frames = ov_pcm_total(file, -1);
-  if (frames > 0) out.bytes.reserve(static_cast<std::size_t>(frames) * out.channels * 2);
   constexpr int kStep = 16 * 1024;
+  // Room for the last read's whole step too: growing past the exact size would double the buffer.
+  if (frames > 0) out.bytes.reserve(static_cast<std::size_t>(frames) * out.channels * 2 + kStep);
   const int bigEndian = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
   for (;;) {
     const std::size_t at = out.bytes.size();
@@ -91,6 +92,7 @@ std::optional<Samples> decodeVorbis(const std::uint8_t* data, std::size_t size, 
     error = "no samples";
     return std::nullopt;
   }
+  out.bytes.shrink_to_fit();
   return out;
 }
 

@@ -89,6 +89,7 @@ RasterImage TiledFill::rasterise(RasterScale scale) const {
   }
   cairo_surface_destroy(target);
   cairo_surface_destroy(tile);
+  pattern_->releasePixels();
   image.scaleX = sx;
   image.scaleY = sy;
   return image;

@@ -16,6 +16,7 @@
 #include "runtime/Clock.h"
 #include "runtime/Loop.h"
 #include "runtime/Storage.h"
+#include "support/PngBytes.h"
 
 namespace testpkg {
 
@@ -47,11 +48,7 @@ inline Bytes zipped(const std::string& manifest, const std::map<std::string, Byt
 inline Bytes pngBytes(int size) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 200, 40, 40, 255));
-  Bytes out(64 * 1024 + size * size * 4);
-  SDL_RWops* rw = SDL_RWFromMem(out.data(), static_cast<int>(out.size()));
-  IMG_SavePNG_RW(surface, rw, 0);
-  out.resize(static_cast<std::size_t>(SDL_RWtell(rw)));
-  SDL_RWclose(rw);
+  Bytes out = testsupport::pngBytes(surface);
   SDL_FreeSurface(surface);
   return out;
 }

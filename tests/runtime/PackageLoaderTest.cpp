@@ -18,6 +18,7 @@
 #include "runtime/PackageLoader.h"
 #include "runtime/Shape.h"
 #include "runtime/Surface.h"
+#include "support/PngBytes.h"
 
 namespace {
 
@@ -32,12 +33,9 @@ Bytes png(int w, int h, Uint32 argb) {
   auto s = rt::makeArgbSurface(w, h);
   SDL_Rect filled{0, 0, w - 1, h};
   SDL_FillRect(s.get(), &filled, argb);
-  Bytes buffer(64 * 1024);
-  SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
-  EXPECT_EQ(IMG_SavePNG_RW(s.get(), rw, 0), 0) << IMG_GetError();
-  buffer.resize(static_cast<std::size_t>(SDL_RWtell(rw)));
-  SDL_RWclose(rw);
-  return buffer;
+  Bytes bytes = testsupport::pngBytes(s.get());
+  EXPECT_FALSE(bytes.empty()) << IMG_GetError();
+  return bytes;
 }
 
 // A zip archive of the files, stored uncompressed so the tests can find each file's bytes.

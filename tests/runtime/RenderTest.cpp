@@ -10,6 +10,7 @@
 #include "runtime/Shape.h"
 #include "runtime/TiledFill.h"
 #include "support/HeadlessStage.h"
+#include "support/PngBytes.h"
 
 namespace {
 
@@ -34,12 +35,17 @@ rt::ShapePtr rect(double x, double y, double w, double h, Uint32 colour, double 
   return s;
 }
 
-// A picture of `w` x `h` pixels whose pixel colours come from `paint`, at twice its design size.
-rt::PicturePtr picture(int w, int h, const std::function<Uint32(int, int)>& paint) {
+// `w` x `h` pixels whose colours come from `paint`.
+rt::SurfacePtr painted(int w, int h, const std::function<Uint32(int, int)>& paint) {
   rt::SurfacePtr s = rt::makeArgbSurface(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] = paint(x, y);
-  return rt::Picture::fromSurface(std::move(s), {});
+  return s;
+}
+
+// Such pixels as a picture at twice its design size.
+rt::PicturePtr picture(int w, int h, const std::function<Uint32(int, int)>& paint) {
+  return rt::Picture::fromSurface(painted(w, h, paint), {});
 }
 
 // Runs every case on the GPU renderer and on the software one (whose masks combine on the CPU).
@@ -215,6 +221,18 @@ TEST_P(Render, AScalingAnimationReusesAFewTexturesAndSettlesOnAnExactOne) {
   EXPECT_TRUE(colourNear(pixelAt(f.get(), 128, 128), kBlack));
 }
 
+// A breathing character: one axis shrinks while the other grows.
+TEST_P(Render, ASquashAndStretchAnimationReusesItsTexture) {
+  auto b = std::make_shared<rt::Bitmap>(picture(256, 256, [](int x, int y) { return (x / 8 + y / 8) % 2 ? kWhite : kRed; }));
+  stage().addChild(b);
+  for (int i = 0; i <= 40; ++i) {
+    b->setScaleX(0.5 - 0.001 * i);
+    b->setScaleY(0.5 + 0.001 * i);
+    h.tick();
+  }
+  EXPECT_LE(stage().renderContext()->textureCount(), 2u) << "not one texture per frame";
+}
+
 TEST_P(Render, APictureThatDoesNotDecodeKeepsItsSizeAndDrawsNothing) {
   rt::PictureInfo info;
   info.width = 40;
@@ -227,6 +245,29 @@ TEST_P(Render, APictureThatDoesNotDecodeKeepsItsSizeAndDrawsNothing) {
   EXPECT_EQ(stage().objectUnder({20, 20}), &stage());
   auto f = frame("broken_picture");
   EXPECT_EQ(pixelAt(f.get(), 20, 20), kBlack);
+}
+
+// Full-page art keeps only its encoded bytes between textures; every new texture decodes it again.
+TEST_P(Render, AnEncodedPictureDrawsAtEachNewSizeAndKeepsItsPresses) {
+  // 40 x 20 pixels, 20 x 10 design units: opaque red on the left, transparent on the right.
+  auto pixels = painted(40, 20, [](int x, int) { return x < 20 ? kRed : 0x00000000u; });
+  rt::PictureInfo info;
+  info.width = 20;
+  info.height = 10;
+  auto b = std::make_shared<rt::Bitmap>(rt::Picture::fromEncoded(testsupport::pngBytes(pixels.get()), info));
+  b->setPosition(10, 10);
+  stage().addChild(b);
+  auto first = frame("encoded_small");
+  EXPECT_TRUE(colourNear(pixelAt(first.get(), 14, 14), kRed));
+  EXPECT_EQ(pixelAt(first.get(), 25, 14), kBlack);
+
+  b->setScale(3);  // 60 x 30 pixels: a texture of the source's own size
+  h.tick();
+  auto larger = frame("encoded_large");
+  EXPECT_TRUE(colourNear(pixelAt(larger.get(), 35, 30), kRed));
+  EXPECT_EQ(pixelAt(larger.get(), 55, 30), kBlack);
+  EXPECT_EQ(stage().objectUnder({35, 30}), b.get());
+  EXPECT_EQ(stage().objectUnder({55, 30}), &stage());
 }
 
 TEST_P(Render, RunawayTransformsDrawNothingAndDoNotDisturbTheRest) {

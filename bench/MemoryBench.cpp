@@ -1,0 +1,147 @@
+// What the game holds in memory on its way through the screens outside the games, with the
+// packages as built, headless: start screen, world map, each topic screen, its owl's house and
+// content window. Prints the resident set (VmRSS) at each step and the peak (VmHWM) at the end.
+// Each renderer and window size runs in a process of its own, so every peak is its own; the
+// first line of each is the bare process with its window open, what the driver costs before
+// the game holds anything.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "kit/windows/WindowMC.h"
+#include "managers/AssetManager.h"
+#include "managers/SoundManager.h"
+#include "runtime/Debug.h"
+#include "runtime/HttpClient.h"
+#include "runtime/Storage.h"
+#include "sections/SectionCasaBuhoMC.h"
+#include "sections/SectionInicioMC.h"
+#include "sections/SectionMacro1MC.h"
+#include "sections/SectionMacro2MC.h"
+#include "sections/SectionMundoMC.h"
+#include "shell/Globals.h"
+#include "shell/Main.h"
+#include "support/HeadlessStage.h"
+
+namespace {
+
+// A line of /proc/self/status ("VmRSS", "VmHWM") in MB.
+double statusMb(const std::string& key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(key + ":", 0) == 0) return std::strtod(line.c_str() + key.size() + 1, nullptr) / 1024;
+  }
+  return -1;
+}
+
+void report(const char* step) {
+  std::printf("  %-40s %7.1f MB\n", step, statusMb("VmRSS"));
+  std::fflush(stdout);
+}
+
+class Walk {
+ public:
+  Walk(int width, int height, bool software) : h_(width, height, 30, software) {
+    report("window open, nothing loaded");
+    std::filesystem::create_directories(privateFolder_);
+    rt::Storage::redirectPrivateFolder(privateFolder_);
+    rt::Storage::redirectInstallFolder(PACKAGES_DIR);
+    http_ = std::make_unique<rt::HttpClient>(h_.loop());
+    main_ = Main::create(h_.stage());
+  }
+  ~Walk() {
+    main_->removeFromParent();
+    main_.reset();
+    AssetManager::reset();
+    SoundManager::reset();
+    http_.reset();
+    std::filesystem::remove_all(privateFolder_);
+  }
+
+  // Ticks until the screen of class T is on show and settled, then lets its animations run.
+  template <class T>
+  bool reach(const char* step) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!(dynamic_cast<T*>(main_->currentSection.get()) && !Globals::onProgress())) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        std::printf("  %s: not reached\n", step);
+        return false;
+      }
+      h_.tick();
+      std::this_thread::yield();  // the package worker decodes in real time
+    }
+    h_.tick(60);
+    report(step);
+    return true;
+  }
+
+  void tap(const char* path) {
+    auto object = main_->currentSection ? main_->currentSection->findByPath(path) : nullptr;
+    if (!object) return;
+    const rt::Rect b = object->getBounds(nullptr);
+    const rt::Point centre{b.x + b.width / 2, b.y + b.height / 2};
+    h_.stage().pointerDown(centre);
+    h_.stage().pointerUp(centre);
+  }
+
+  void contentWindow(const char* step) {
+    tap("btnContenido_mc");
+    h_.tick(60);
+    report(step);
+    if (auto window = std::dynamic_pointer_cast<WindowMC>(main_->windowsHolder_mc->getChildAt(0))) window->close();
+    h_.tick(30);
+  }
+
+ private:
+  std::filesystem::path privateFolder_ =
+      std::filesystem::temp_directory_path() / ("aventura-memory-bench-" + std::to_string(::getpid()));
+  testsupport::HeadlessStage h_;
+  std::unique_ptr<rt::HttpClient> http_;
+  std::shared_ptr<Main> main_;
+};
+
+int walkThrough(int width, int height, bool software) {
+  std::printf("%d x %d, %s renderer\n", width, height, software ? "software" : "GPU");
+  Walk walk(width, height, software);
+  if (!walk.reach<SectionInicioMC>("start screen")) return 1;
+  walk.tap("cartel_mc/btnJugar_mc");
+  if (!walk.reach<SectionMundoMC>("world map")) return 1;
+  walk.tap("content_mc/btn1_mc");
+  if (!walk.reach<SectionMacro1MC>("healthy food (macro1_assets loaded)")) return 1;
+  walk.tap("btnCasaBuho_mc");
+  if (!walk.reach<SectionCasaBuhoMC>("its owl's house")) return 1;
+  walk.contentWindow("its content window");
+  Globals::openSection("mundo");
+  if (!walk.reach<SectionMundoMC>("world map again")) return 1;
+  walk.tap("content_mc/btn4_mc");
+  if (!walk.reach<SectionMacro2MC>("hydration (macro2_assets loaded)")) return 1;
+  walk.tap("btnCasaBuho_mc");
+  if (!walk.reach<SectionCasaBuhoMC>("its owl's house")) return 1;
+  walk.contentWindow("its content window");
+  std::printf("  %-40s %7.1f MB\n", "peak (VmHWM)", statusMb("VmHWM"));
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);  // headless unless the caller chose a driver
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  rt::setDebugSink([](const std::string&) {});  // only the figures
+  if (argc == 4) return walkThrough(std::atoi(argv[1]), std::atoi(argv[2]), std::string(argv[3]) == "software");
+  std::printf("memory on the way through the screens outside the games\n");
+  std::fflush(stdout);
+  for (const char* config : {"1024 768 gpu", "1920 1080 gpu", "1024 768 software"}) {
+    const std::string command = std::string(argv[0]) + " " + config;
+    if (std::system(command.c_str()) != 0) return 1;
+  }
+  return 0;
+}
