@@ -108,24 +108,26 @@ class Walk {
   std::shared_ptr<Main> main_;
 };
 
+// A topic screen from the world map, its owl's house and content window, and back to the map.
+template <class Topic>
+bool visitTopic(Walk& walk, const char* place, const char* step) {
+  walk.tap(place);
+  if (!walk.reach<Topic>(step)) return false;
+  walk.tap("btnCasaBuho_mc");
+  if (!walk.reach<SectionCasaBuhoMC>("  its owl's house")) return false;
+  walk.contentWindow("  its content window");
+  Globals::openSection("mundo");
+  return walk.reach<SectionMundoMC>("world map again");
+}
+
 int walkThrough(int width, int height, bool software) {
   std::printf("%d x %d, %s renderer\n", width, height, software ? "software" : "GPU");
   Walk walk(width, height, software);
   if (!walk.reach<SectionInicioMC>("start screen")) return 1;
   walk.tap("cartel_mc/btnJugar_mc");
   if (!walk.reach<SectionMundoMC>("world map")) return 1;
-  walk.tap("content_mc/btn1_mc");
-  if (!walk.reach<SectionMacro1MC>("healthy food (macro1_assets loaded)")) return 1;
-  walk.tap("btnCasaBuho_mc");
-  if (!walk.reach<SectionCasaBuhoMC>("its owl's house")) return 1;
-  walk.contentWindow("its content window");
-  Globals::openSection("mundo");
-  if (!walk.reach<SectionMundoMC>("world map again")) return 1;
-  walk.tap("content_mc/btn4_mc");
-  if (!walk.reach<SectionMacro2MC>("hydration (macro2_assets loaded)")) return 1;
-  walk.tap("btnCasaBuho_mc");
-  if (!walk.reach<SectionCasaBuhoMC>("its owl's house")) return 1;
-  walk.contentWindow("its content window");
+  if (!visitTopic<SectionMacro1MC>(walk, "content_mc/btn1_mc", "healthy food (macro1_assets loaded)")) return 1;
+  if (!visitTopic<SectionMacro2MC>(walk, "content_mc/btn4_mc", "hydration (macro2_assets loaded)")) return 1;
   std::printf("  %-40s %7.1f MB\n", "peak (VmHWM)", statusMb("VmHWM"));
   return 0;
 }
