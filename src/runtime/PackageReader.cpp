@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include "runtime/Debug.h"
+#include "runtime/ImageHeader.h"
 #include "runtime/PackageArchive.h"
 #include "runtime/PackageManifest.h"
 #include "runtime/SoundBuffer.h"
@@ -45,15 +46,16 @@ class Reading {
 
   SymbolDefinition definitionOf(const PackageManifest::PictureFile& p) {
     std::vector<std::uint8_t> bytes = file(p.file);
-    SurfacePtr pixels = decode(bytes, p.file);
-    PicturePtr picture;
-    if (static_cast<long long>(pixels->w) * pixels->h <= kKeepDecodedPixels) {
-      picture = Picture::fromSurface(std::move(pixels), p.info);
-    } else {
-      picture = Picture::fromEncoded(std::move(bytes), p.info);
-    }
+    // A large picture is not decoded here: the first texture made of it decodes it.
+    PicturePtr picture = isLarge(bytes) ? Picture::fromEncoded(std::move(bytes), p.info)
+                                        : Picture::fromSurface(decode(bytes, p.file), p.info);
     if (!p.hitMask.empty()) picture->setHitMask(decode(file(p.hitMask), p.hitMask));
     return picture;
+  }
+
+  static bool isLarge(const std::vector<std::uint8_t>& bytes) {
+    const auto size = encodedImageSize(bytes.data(), bytes.size());
+    return size && static_cast<long long>(size->width) * size->height > kKeepDecodedPixels;
   }
 
   SymbolDefinition definitionOf(const PackageManifest::SoundFile& s) {

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "runtime/Debug.h"
+#include "runtime/ImageHeader.h"
 
 namespace rt {
 
@@ -39,8 +40,11 @@ std::shared_ptr<Picture> Picture::fromSurface(SurfacePtr pixels, PictureInfo inf
 std::shared_ptr<Picture> Picture::fromEncoded(std::vector<std::uint8_t> bytes, PictureInfo info) {
   std::shared_ptr<Picture> p(new Picture(info));
   p->encoded_ = std::move(bytes);
-  // Without a declared size the pixels give it, so they are needed now.
-  if (p->width_ <= 0 || p->height_ <= 0) p->decode();
+  if (const auto size = encodedImageSize(p->encoded_.data(), p->encoded_.size())) {
+    p->takePixelSize(size->width, size->height);
+  } else if (p->width_ <= 0 || p->height_ <= 0) {
+    p->decode();  // without a declared size the pixels give it
+  }
   return p;
 }
 
@@ -68,9 +72,12 @@ void Picture::decode() const {
 
 void Picture::takePixels(SurfacePtr argb) const {
   pixels_ = std::move(argb);
-  if (!pixels_) return;
-  pixelWidth_ = pixels_->w;
-  pixelHeight_ = pixels_->h;
+  if (pixels_) takePixelSize(pixels_->w, pixels_->h);
+}
+
+void Picture::takePixelSize(int width, int height) const {
+  pixelWidth_ = width;
+  pixelHeight_ = height;
   if (width_ <= 0 || height_ <= 0) {
     width_ = pixelWidth_ / declaredPixelScale_;
     height_ = pixelHeight_ / declaredPixelScale_;

@@ -31,7 +31,8 @@ class Picture {
   // Takes the decoded pixels (any SDL format with or without alpha). Safe on any thread: it makes
   // no renderer calls, so a loader may build pictures on a worker.
   static std::shared_ptr<Picture> fromSurface(SurfacePtr pixels, PictureInfo info);
-  // Keeps the encoded PNG/JPEG bytes and decodes them (SDL2_image) when the pixels are needed.
+  // Keeps the encoded PNG/JPEG bytes and decodes them (SDL2_image) when the pixels are needed;
+  // the file's header gives the size without decoding.
   static std::shared_ptr<Picture> fromEncoded(std::vector<std::uint8_t> bytes, PictureInfo info);
   // Reads and decodes a file now; a picture that draws nothing when it cannot.
   static std::shared_ptr<Picture> fromFile(const std::string& path, PictureInfo info);
@@ -73,6 +74,7 @@ class Picture {
   explicit Picture(PictureInfo info);
   void decode() const;
   void takePixels(SurfacePtr argb) const;
+  void takePixelSize(int width, int height) const;
   void maskFromAlpha() const;
   bool maskHits(double u, double v) const;
 

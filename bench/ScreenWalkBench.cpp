@@ -1,9 +1,9 @@
-// What the game holds in memory on its way through the screens outside the games, with the
-// packages as built, headless: start screen, world map, each topic screen, its owl's house and
-// content window. Prints the resident set (VmRSS) at each step and the peak (VmHWM) at the end.
-// Each renderer and window size runs in a process of its own, so every peak is its own; the
-// first line of each is the bare process with its window open, what the driver costs before
-// the game holds anything.
+// The real application walked headless through the screens outside the games, with the packages
+// as built: start screen, world map, each topic screen, its owl's house and content window.
+// Prints how long after the process started the first frame (the loading screen) was drawn, the
+// resident set (VmRSS) at each step and the peak (VmHWM) at the end. Each renderer and window
+// size runs in a process of its own, so every peak is its own; the first memory line of each is
+// the bare process with its window open, what the driver costs before the game holds anything.
 #include <SDL.h>
 
 #include <chrono>
@@ -32,6 +32,8 @@
 
 namespace {
 
+const auto processStart = std::chrono::steady_clock::now();
+
 // A line of /proc/self/status ("VmRSS", "VmHWM") in MB.
 double statusMb(const std::string& key) {
   std::ifstream status("/proc/self/status");
@@ -56,6 +58,9 @@ class Walk {
     rt::Storage::redirectInstallFolder(PACKAGES_DIR);
     http_ = std::make_unique<rt::HttpClient>(h_.loop());
     main_ = Main::create(h_.stage());
+    h_.tick();
+    const std::chrono::duration<double, std::milli> firstFrame = std::chrono::steady_clock::now() - processStart;
+    std::printf("  %-40s %7.1f ms\n", "first frame after the process started", firstFrame.count());
   }
   ~Walk() {
     main_->removeFromParent();
@@ -139,7 +144,7 @@ int main(int argc, char** argv) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   rt::setDebugSink([](const std::string&) {});  // only the figures
   if (argc == 4) return walkThrough(std::atoi(argv[1]), std::atoi(argv[2]), std::string(argv[3]) == "software");
-  std::printf("memory on the way through the screens outside the games\n");
+  std::printf("first frame, and memory on the way through the screens outside the games\n");
   std::fflush(stdout);
   for (const char* config : {"1024 768 gpu", "1920 1080 gpu", "1024 768 software"}) {
     const std::string command = std::string(argv[0]) + " " + config;
