@@ -187,7 +187,7 @@ std::vector<DataTrivia> hidratacionQuestions() {
       {"Si hace calor o hacés deporte, tenés que:", "Tomar más agua", "Tomar menos agua", "No tomar nada"},
       {"El agua mantiene húmeda:", "Tu nariz por dentro", "Tu ropa", "Tu mochila"},
       {"¿Podemos vivir sin tomar agua?", "No, la necesitamos todos los días", "Sí, sin problema", "Sí, si comemos golosinas"},
-      {"Los músculos tienen mucha:", "Agua", "Arena", "Piedras"},
+      {"Los músculos tienen mucha:", "Agua", "Arena", "Piedra"},
       {"Conviene tomar agua:", "Antes de tener mucha sed", "Solo cuando tenés mucha sed", "Una vez por semana"},
       {"¿Para qué transpiramos?", "Para enfriar el cuerpo", "Para calentar el cuerpo", "Para crecer más rápido"},
   };

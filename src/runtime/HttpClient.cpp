@@ -19,10 +19,13 @@ constexpr std::size_t kMaxBodyBytes = 4 * 1024 * 1024;
 static_assert(CURL_ERROR_SIZE <= 256, "error text buffer too small");
 
 std::size_t collectBody(char* data, std::size_t size, std::size_t count, void* userData) {
-  auto* received = static_cast<std::string*>(userData);
+  auto* received = static_cast<HttpBody*>(userData);
   const std::size_t bytes = size * count;
-  if (received->size() + bytes > kMaxBodyBytes) return 0;  // aborts the transfer
-  received->append(data, bytes);
+  if (received->bytes.size() + bytes > kMaxBodyBytes) {
+    received->tooLarge = true;
+    return 0;  // aborts the transfer
+  }
+  received->bytes.append(data, bytes);
   return bytes;
 }
 
@@ -149,10 +152,11 @@ void HttpClient::poll() {
       if (it == pending_.end()) continue;
       HttpRequest& request = *it->second;
       HttpResponse response;
-      if (result == CURLE_OK) {
+      if (result == CURLE_OK || request.received_.tooLarge) {
         response.received = true;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.status);
-        response.body = std::move(request.received_);
+        response.bodyTooLarge = request.received_.tooLarge;
+        if (!response.bodyTooLarge) response.body = std::move(request.received_.bytes);
       } else {
         response.timedOut = result == CURLE_OPERATION_TIMEDOUT;
         response.error = request.errorText_[0] ? request.errorText_.data() : curl_easy_strerror(result);

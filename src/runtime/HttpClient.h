@@ -18,8 +18,15 @@ struct HttpResponse {
   bool received = false;  // an HTTP answer arrived (of any status)
   long status = 0;
   std::string body;
+  bool bodyTooLarge = false;  // the answer's body passed the size limit and was not read
   bool timedOut = false;  // the request took longer than its timeout
   std::string error;      // why no answer arrived
+};
+
+// An answer's body as it arrives, up to a size limit.
+struct HttpBody {
+  std::string bytes;
+  bool tooLarge = false;
 };
 
 // One request in flight. Holding it is optional: the client keeps the request until it ends.
@@ -45,7 +52,7 @@ class HttpRequest {
   void* handle_ = nullptr;
   void* headers_ = nullptr;
   std::string postBody_;
-  std::string received_;
+  HttpBody received_;
   std::array<char, 256> errorText_{};
 };
 

@@ -130,6 +130,8 @@ TEST_F(GatewayTest, AnswersBecomeTheRightEvent) {
       {"empty body", "", 200, PHPGatewayEvent::ON_ERROR, "20001", "respuesta ilegible"},
       {"bad escape", "error=0&errmsg=100%", 200, PHPGatewayEvent::ON_ERROR, "20001", "respuesta ilegible"},
       {"server error page", "error=0", 500, PHPGatewayEvent::ON_ERROR, "20000", "Error inesperado"},
+      {"a body too large to read", "error=0&errmsg=" + std::string(5 * 1024 * 1024, 'a'), 200, PHPGatewayEvent::ON_ERROR,
+       "20001", "respuesta ilegible"},
   };
   standin::Server server;
   for (const auto& c : cases) server.reply(c.body, c.status);

@@ -246,7 +246,11 @@ TEST_F(RandomisedTest, AnyAnswerChangesTheRecordOnlyAsTheRulesSay) {
     ASSERT_TRUE(tickUntil([&] { return server.count() == requests + 1; }));
     ASSERT_TRUE(settle());
 
-    const auto event = PHPGateway::eventFor(rt::HttpResponse{true, 200, body, false, ""});
+    rt::HttpResponse answer;
+    answer.received = true;
+    answer.status = 200;
+    answer.body = body;
+    const auto event = PHPGateway::eventFor(answer);
     const bool success = event.type() == PHPGatewayEvent::ON_COMPLETE && event.result->contains("usuario_id") &&
                          !event.result->at("usuario_id").empty();
     const std::vector<std::string> lines(Main::loggedLines().begin() + static_cast<long>(logged), Main::loggedLines().end());

@@ -56,6 +56,7 @@ PHPGatewayEvent PHPGateway::eventFor(const rt::HttpResponse& response) {
   if (!response.received || response.status < 200 || response.status > 299) {
     return failure(ERROR_NETWORK, UNEXPECTED_ERROR_TEXT);
   }
+  if (response.bodyTooLarge) return failure(ERROR_UNREADABLE, "respuesta ilegible: respuesta demasiado grande");
   // Server scripts often end their output with a line break; it is not part of the last value.
   const auto decoded = rt::FormEncoding::decode(rt::Strings::trim(response.body));
   if (!decoded.ok) return failure(ERROR_UNREADABLE, "respuesta ilegible: " + decoded.error);
