@@ -36,7 +36,8 @@ void SoundManager::playLoop(const std::string& name, const std::string& package)
   stopLoop();
   currentLoop_ = std::make_shared<DataSound>(name, package, true);
   currentLoop_->setVolume(volMusica_);
-  currentLoop_->play();
+  // A screen set up while the game is in the background starts its music on the way back.
+  if (rt::Foreground::active()) currentLoop_->play();
 }
 
 void SoundManager::playSoundEffect(const std::string& name, const std::string& package, double factor) {

@@ -186,6 +186,22 @@ TEST_F(SoundManagerTest, TheLoopPausesInTheBackgroundAndResumesWhereItWas) {
   EXPECT_EQ(sounding().size(), 1u);  // the loop only: no second copy
 }
 
+// A screen change that ends while the game is in the background (the child left mid-curtain).
+TEST_F(SoundManagerTest, ALoopChosenInTheBackgroundStartsOnlyOnTheWayBack) {
+  SoundManager::playLoop("loop_mundo.mp3", "app_assets");
+  rt::Foreground::report(false);
+  SoundManager::playLoop("loop_arcade2.mp3", "macro2_assets");
+  EXPECT_FALSE(SoundManager::currentLoop()->isPlaying());
+  advance(5000);
+  EXPECT_TRUE(sounding().empty());
+
+  rt::Foreground::report(true);
+  EXPECT_TRUE(SoundManager::currentLoop()->isPlaying());
+  EXPECT_EQ(SoundManager::currentLoop()->soundId(), "loop_arcade2.mp3");
+  EXPECT_NEAR(loopPosition(), 0, 0.1);
+  EXPECT_EQ(sounding().size(), 1u);
+}
+
 TEST_F(SoundManagerTest, ASoundThatIsNotFoundPlaysNothingButTakesItsPlace) {
   SoundManager::playLoop("loop_arcade1.mp3", "macro1_assets");  // package not loaded
   ASSERT_NE(SoundManager::currentLoop(), nullptr);
