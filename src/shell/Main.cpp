@@ -20,6 +20,7 @@
 #include "managers/AssetManager.h"
 #include "managers/SoundManager.h"
 #include "managers/TrackManager.h"
+#include "runtime/ClipDefinition.h"
 #include "runtime/Debug.h"
 #include "runtime/DeviceInfo.h"
 #include "runtime/Display.h"
@@ -35,6 +36,16 @@
 #include "shell/Globals.h"
 
 namespace {
+
+// The layout's clip of that class or, when the packages lack it, an empty clip of the class that
+// still goes through its own set-up (hidden header, stopped timelines).
+template <class T>
+std::shared_ptr<T> layoutClip(const std::string& linkage) {
+  if (auto clip = std::dynamic_pointer_cast<T>(AssetManager::library().createClip(linkage))) return clip;
+  auto empty = std::make_shared<T>();
+  empty->build(std::make_shared<rt::ClipDefinition>(), nullptr);
+  return empty;
+}
 
 constexpr const char* kApplication = "aventura";
 constexpr const char* kPackageExtension = ".pkg";
@@ -189,8 +200,7 @@ void Main::loadBootPackage() {
 }
 
 void Main::showLoadingScreen() {
-  mainLoader = std::dynamic_pointer_cast<SectionMainLoaderMC>(AssetManager::library().createClip("section_mainLoader_mc"));
-  if (!mainLoader) mainLoader = std::make_shared<SectionMainLoaderMC>();
+  mainLoader = layoutClip<SectionMainLoaderMC>("section_mainLoader_mc");
   sectionsHolder_mc->addChild(mainLoader);
   mainLoader->init();
   mainLoader->open();
@@ -284,8 +294,7 @@ void Main::awaitLoadingScreen() {
 
 void Main::build() {
   logText("build");
-  header = std::dynamic_pointer_cast<HeaderMC>(AssetManager::library().createClip("header_mc"));
-  if (!header) header = std::make_shared<HeaderMC>();
+  header = layoutClip<HeaderMC>("header_mc");
   headerHolder_mc->addChild(header);
   Globals::getInstance().on<GlobalEvent>(GlobalEvent::ON_OPEN_SECTION, [this](GlobalEvent& e) { onOpenSection(e); });
   AppManager::mainInstance = this;
@@ -366,8 +375,7 @@ void Main::closeCurrentSection() {
 
 void Main::openCurtain() {
   Globals::progress();
-  transition = std::dynamic_pointer_cast<SectionTransitionMC>(AssetManager::library().createClip("sectionTransition_mc"));
-  if (!transition) transition = std::make_shared<SectionTransitionMC>();
+  transition = layoutClip<SectionTransitionMC>("sectionTransition_mc");
   transitionHolder_mc->addChild(transition);
   transition->once(SectionTransitionMC::ON_TRANSITION_MIDDLE, [this](rt::Event&) { curtainCovers(); });
   transition->open();
