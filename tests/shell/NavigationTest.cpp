@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "AppFixture.h"
@@ -8,7 +12,9 @@
 #include "home/sectiontransition/SectionTransitionMC.h"
 #include "kit/windows/WindowEvent.h"
 #include "kit/windows/WindowMC.h"
+#include "runtime/Debug.h"
 #include "runtime/Library.h"
+#include "runtime/Storage.h"
 #include "sections/SectionInicioMC.h"
 
 namespace {
@@ -164,6 +170,38 @@ TEST_F(Navigation, WindowOpenedWhileTheCoverFadesBringsItBack) {
   EXPECT_TRUE(app.main->windowsCover_mc->visible());
   EXPECT_NEAR(app.main->windowsCover_mc->alpha(), Main::COVER_ALPHA, 1e-9);
   EXPECT_FALSE(Globals::onProgress());
+}
+
+// Nothing can go on without the screen's package: the curtain stays closed over the old screen,
+// with its indicator, and every control refuses input.
+TEST_F(Navigation, AScreenWhosePackageFailsLeavesTheCurtainClosedOverTheOldScreen) {
+  const auto folder = std::filesystem::temp_directory_path() / ("aventura-bad-macro1-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "macro1_assets.pkg") << "not a package";
+  rt::Storage::redirectInstallFolder(folder);
+  std::vector<std::string> debugLines;
+  const auto previousSink = rt::setDebugSink([&](const std::string& line) { debugLines.push_back(line); });
+  const auto oldScreen = app.main->currentSection;
+
+  ASSERT_TRUE(Globals::openSection("probeMacro"));
+  const bool reported = app.tickUntil([&] {
+    return std::find(debugLines.begin(), debugLines.end(), "NEXT SECTION LOAD ERROR!!!") != debugLines.end();
+  });
+  app.h.tick(120);
+  rt::setDebugSink(previousSink);
+  rt::Storage::redirectInstallFolder(std::filesystem::current_path());
+  std::filesystem::remove_all(folder);
+
+  EXPECT_TRUE(reported);
+  EXPECT_TRUE(Globals::onProgress());
+  ASSERT_TRUE(app.main->transition);
+  auto indicator = app.main->transition->child<rt::MovieClip>("cargando_mc");
+  ASSERT_TRUE(indicator);
+  EXPECT_TRUE(indicator->visible());
+  EXPECT_EQ(indicator->currentFrame(), 35);
+  EXPECT_EQ(app.main->currentSection, oldScreen);
+  EXPECT_EQ(oldScreen->parent(), app.main->sectionsHolder_mc.get());
+  EXPECT_TRUE(std::find(ProbeSectionMC::calls.begin(), ProbeSectionMC::calls.end(), "init") == ProbeSectionMC::calls.end());
 }
 
 TEST(StartupFailure, MissingApplicationAssetsLeaveTheChildOnTheLoadingScreenAt30) {
