@@ -6,6 +6,7 @@
 // the bare process with its window open, what the driver costs before the game holds anything.
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +16,7 @@
 #include <string>
 #include <thread>
 
-#include "kit/windows/WindowMC.h"
+#include "windows/OrvanWindowMC.h"
 #include "managers/AssetManager.h"
 #include "managers/SoundManager.h"
 #include "runtime/Debug.h"
@@ -44,23 +45,19 @@ double statusMb(const std::string& key) {
   return -1;
 }
 
-void report(const char* step) {
-  std::printf("  %-40s %7.1f MB\n", step, statusMb("VmRSS"));
-  std::fflush(stdout);
-}
-
 class Walk {
  public:
   Walk(int width, int height, bool software) : h_(width, height, 30, software) {
+    std::printf("  %-40s %9s %14s\n", "", "resident", "longest tick");
     report("window open, nothing loaded");
     std::filesystem::create_directories(privateFolder_);
     rt::Storage::redirectPrivateFolder(privateFolder_);
     rt::Storage::redirectInstallFolder(PACKAGES_DIR);
     http_ = std::make_unique<rt::HttpClient>(h_.loop());
     main_ = Main::create(h_.stage());
-    h_.tick();
+    tick();
     const std::chrono::duration<double, std::milli> firstFrame = std::chrono::steady_clock::now() - processStart;
-    std::printf("  %-40s %7.1f ms\n", "first frame after the process started", firstFrame.count());
+    std::printf("  %-40s %9.1f ms\n", "first frame after the process started", firstFrame.count());
   }
   ~Walk() {
     main_->removeFromParent();
@@ -80,35 +77,61 @@ class Walk {
         std::printf("  %s: not reached\n", step);
         return false;
       }
-      h_.tick();
+      tick();
       std::this_thread::yield();  // the package worker decodes in real time
     }
-    h_.tick(60);
+    tick(60);
     report(step);
     return true;
   }
 
+  // The resident set now, and the longest tick since the last report.
+  void report(const char* step) {
+    std::printf("  %-40s %6.1f MB %11.1f ms\n", step, statusMb("VmRSS"), longestTickMs_);
+    std::fflush(stdout);
+    longestTickMs_ = 0;
+  }
+
   void tap(const char* path) {
-    auto object = main_->currentSection ? main_->currentSection->findByPath(path) : nullptr;
-    if (!object) return;
-    const rt::Rect b = object->getBounds(nullptr);
+    if (auto object = main_->currentSection ? main_->currentSection->findByPath(path) : nullptr) tapAt(*object);
+  }
+
+  void tapAt(const rt::DisplayObject& object) {
+    const rt::Rect b = object.getBounds(nullptr);
     const rt::Point centre{b.x + b.width / 2, b.y + b.height / 2};
     h_.stage().pointerDown(centre);
     h_.stage().pointerUp(centre);
   }
 
+  // Opens the content window and turns each of its pages once.
   void contentWindow(const char* step) {
     tap("btnContenido_mc");
-    h_.tick(60);
+    tick(60);
+    auto window = std::dynamic_pointer_cast<OrvanWindowMC>(main_->windowsHolder_mc->getChildAt(0));
+    if (!window) return;
+    for (int page = 0; page < 5; ++page) {
+      if (auto next = window->control<rt::DisplayObject>("btnNext_mc")) tapAt(*next);
+      tick(30);
+    }
     report(step);
-    if (auto window = std::dynamic_pointer_cast<WindowMC>(main_->windowsHolder_mc->getChildAt(0))) window->close();
-    h_.tick(30);
+    window->close();
+    tick(30);
   }
 
  private:
   std::filesystem::path privateFolder_ =
       std::filesystem::temp_directory_path() / ("aventura-memory-bench-" + std::to_string(::getpid()));
+  void tick(int count = 1) {
+    for (int i = 0; i < count; ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      h_.tick();
+      const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+      longestTickMs_ = std::max(longestTickMs_, spent.count());
+    }
+  }
+
   testsupport::HeadlessStage h_;
+  double longestTickMs_ = 0;
   std::unique_ptr<rt::HttpClient> http_;
   std::shared_ptr<Main> main_;
 };
@@ -133,7 +156,7 @@ int walkThrough(int width, int height, bool software) {
   if (!walk.reach<SectionMundoMC>("world map")) return 1;
   if (!visitTopic<SectionMacro1MC>(walk, "content_mc/btn1_mc", "healthy food (macro1_assets loaded)")) return 1;
   if (!visitTopic<SectionMacro2MC>(walk, "content_mc/btn4_mc", "hydration (macro2_assets loaded)")) return 1;
-  std::printf("  %-40s %7.1f MB\n", "peak (VmHWM)", statusMb("VmHWM"));
+  std::printf("  %-40s %6.1f MB\n", "peak (VmHWM)", statusMb("VmHWM"));
   return 0;
 }
 
