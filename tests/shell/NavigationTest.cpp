@@ -50,13 +50,22 @@ class ProbeMacroSectionMC : public ProbeSectionMC {
   ProbeMacroSectionMC() { assetSwf = AssetManager::MACRO1_ASSETS; }
 };
 
+// A screen with an opening animation of its own, which the test ends by hand.
+class ProbeAnimatedSectionMC : public ProbeSectionMC {
+ public:
+  ProbeAnimatedSectionMC() { anim_open = true; }
+  void reportOpened() { opened(); }
+};
+
 void addProbeScreens() {
   auto& library = AssetManager::library();
   library.classes().bind<ProbeSectionMC>("ProbeSectionMC");
   library.classes().bind<ProbeMacroSectionMC>("ProbeMacroSectionMC");
+  library.classes().bind<ProbeAnimatedSectionMC>("ProbeAnimatedSectionMC");
   rt::PackageContents p;
   p.name = "probe";
-  for (auto [linkage, cls] : {std::pair{"section_probe_mc", "ProbeSectionMC"}, {"section_probeMacro_mc", "ProbeMacroSectionMC"}}) {
+  for (auto [linkage, cls] : {std::pair{"section_probe_mc", "ProbeSectionMC"}, {"section_probeMacro_mc", "ProbeMacroSectionMC"},
+                              {"section_probeAnimated_mc", "ProbeAnimatedSectionMC"}}) {
     auto clip = std::make_shared<rt::ClipDefinition>();
     clip->className = cls;
     p.symbols.emplace_back(linkage, clip);
@@ -110,6 +119,25 @@ TEST_F(Navigation, ScreenChangeRunsItsStepsInOrder) {
   EXPECT_EQ(ProbeSectionMC::calls, (std::vector<std::string>{"disable"}));
   EXPECT_TRUE(app.tickUntil([&] { return app.main->currentSection == again && !Globals::onProgress(); }));
   EXPECT_NE(again->headerConfig, next->headerConfig);
+}
+
+TEST_F(Navigation, AScreenWithItsOwnOpeningIsEnabledWhenItReportsOpenedAndOnlyOnce) {
+  auto next = std::dynamic_pointer_cast<ProbeAnimatedSectionMC>(Globals::openSection("probeAnimated"));
+  ASSERT_TRUE(next);
+  ASSERT_TRUE(app.tickUntil([&] { return next->parent() && !app.main->transition; }));
+  app.h.tick(30);  // its animation runs: no input yet
+  EXPECT_EQ(ProbeSectionMC::calls, (std::vector<std::string>{"init", "open"}));
+  EXPECT_TRUE(Globals::onProgress());
+  EXPECT_EQ(app.main->nextSection, next);
+
+  next->reportOpened();
+  EXPECT_EQ(ProbeSectionMC::calls, (std::vector<std::string>{"init", "open", "enable"}));
+  EXPECT_EQ(app.main->currentSection, next);
+  EXPECT_FALSE(Globals::onProgress());
+  next->reportOpened();  // a repeated report changes nothing
+  EXPECT_EQ(ProbeSectionMC::calls, (std::vector<std::string>{"init", "open", "enable"}));
+  EXPECT_FALSE(Globals::onProgress());
+  EXPECT_EQ(Globals::busyCount(), 0);
 }
 
 TEST_F(Navigation, UnknownScreenOrWindowChangesNothing) {
