@@ -32,18 +32,14 @@ testpkg::Bytes packageB() {
                          {});
 }
 
-class AssetManagerTest : public ::testing::Test {
+class AssetManagerTest : public testpkg::PackageTest {
  protected:
-  rt::ManualClock clock;
-  rt::Loop loop{clock, 30};
-  testpkg::InstallFolder install;
   std::vector<std::string> events;  // type, then ":" and errmsg
   std::vector<std::string> debugLines;
   rt::DebugSink previousSink;
 
   void SetUp() override {
-    AssetManager::reset();
-    AssetManager::init();
+    PackageTest::SetUp();
     for (const char* type : {AssetManagerEvent::ON_ASSETS_LOADEDS, AssetManagerEvent::ON_ERROR}) {
       AssetManager::getInstance().on<AssetManagerEvent>(
           type, [this](AssetManagerEvent& e) { events.push_back(e.type() + ":" + e.errmsg); });
@@ -54,7 +50,7 @@ class AssetManagerTest : public ::testing::Test {
   }
   void TearDown() override {
     rt::setDebugSink(previousSink);
-    AssetManager::reset();
+    PackageTest::TearDown();
   }
 
   // Loads one package and waits for its event.

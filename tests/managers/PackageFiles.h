@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "events/AssetManagerEvent.h"
+#include "managers/AssetManager.h"
 #include "runtime/Clock.h"
 #include "runtime/Loop.h"
 #include "runtime/Storage.h"
@@ -90,5 +92,29 @@ bool tickUntil(rt::ManualClock& clock, rt::Loop& loop, Done done) {
   }
   return true;
 }
+
+// A loop on the manual clock, an install folder of the test's own and a fresh asset manager.
+class PackageTest : public ::testing::Test {
+ protected:
+  rt::ManualClock clock;
+  rt::Loop loop{clock, 30};
+  InstallFolder install;
+
+  void SetUp() override {
+    AssetManager::reset();
+    AssetManager::init();
+  }
+  void TearDown() override { AssetManager::reset(); }
+
+  // Loads the packages of the install folder and waits until each is announced loaded.
+  void loadAll(const std::vector<std::string>& packages) {
+    std::size_t loads = 0;
+    auto& assets = AssetManager::getInstance();
+    const auto listener = assets.addEventListener(AssetManagerEvent::ON_ASSETS_LOADEDS, [&](rt::Event&) { ++loads; });
+    for (const auto& package : packages) AssetManager::loadAssets(package);
+    EXPECT_TRUE(tickUntil(clock, loop, [&] { return loads == packages.size(); }));
+    assets.removeEventListener(listener);
+  }
+};
 
 }  // namespace testpkg

@@ -33,30 +33,20 @@ testpkg::Bytes soundPackage(const std::string& package, const std::vector<std::p
   return testpkg::zipped(R"({"package":")" + package + R"(","symbols":{)" + symbols + "}}", files);
 }
 
-class SoundManagerTest : public ::testing::Test {
+class SoundManagerTest : public testpkg::PackageTest {
  protected:
-  rt::ManualClock clock;
-  rt::Loop loop{clock, 30};
-  testpkg::InstallFolder install;
-
   void SetUp() override {
-    AssetManager::reset();
-    AssetManager::init();
+    PackageTest::SetUp();
     SoundManager::reset();
     SoundManager::init();
     install.write("app_assets", soundPackage("app_assets", {{"loop_mundo.mp3", kWorldLoop}, {"snd_boton.mp3", kButton}}));
     install.write("macro2_assets",
                   soundPackage("macro2_assets", {{"loop_arcade2.mp3", kArcadeLoop}, {"snd_gota.mp3", kDrop}}));
-    int loads = 0;
-    AssetManager::getInstance().addEventListener(AssetManagerEvent::ON_ASSETS_LOADEDS, [&](rt::Event&) { ++loads; });
-    AssetManager::loadAssets("app_assets");
-    AssetManager::loadAssets("macro2_assets");
-    ASSERT_TRUE(testpkg::tickUntil(clock, loop, [&] { return loads == 2; }));
-    AssetManager::getInstance().removeAllEventListeners();
+    loadAll({"app_assets", "macro2_assets"});
   }
   void TearDown() override {
     SoundManager::reset();
-    AssetManager::reset();
+    PackageTest::TearDown();
   }
 
   void advance(double ms) {

@@ -4,10 +4,8 @@
 #include <vector>
 
 #include "../managers/PackageFiles.h"
-#include "events/AssetManagerEvent.h"
 #include "home/sectiontransition/SectionMainLoaderMC.h"
 #include "home/sectiontransition/SectionTransitionMC.h"
-#include "managers/AssetManager.h"
 #include "runtime/ClipDefinition.h"
 
 namespace {
@@ -19,29 +17,15 @@ std::shared_ptr<T> emptyClip() {
   return clip;
 }
 
-class Transition : public ::testing::Test {
+class Transition : public testpkg::PackageTest {
  protected:
-  rt::ManualClock clock;
-  rt::Loop loop{clock, 30};
-  testpkg::InstallFolder install;
-
-  void SetUp() override {
-    AssetManager::reset();
-    AssetManager::init();
-  }
-  void TearDown() override { AssetManager::reset(); }
-
   // app_assets with a curtain animation of `frames` frames.
   void loadCurtainOf(int frames) {
     install.write("app_assets", testpkg::zipped(R"({"package":"app_assets","symbols":{"section_transition_mc":)"
                                                 R"({"kind":"clip","frames":)" +
                                                     std::to_string(frames) + R"(,"layers":[]}}})",
                                                 {}));
-    bool loaded = false;
-    AssetManager::getInstance().addEventListener(AssetManagerEvent::ON_ASSETS_LOADEDS, [&](rt::Event&) { loaded = true; });
-    AssetManager::loadAssets(AssetManager::APP_ASSETS);
-    ASSERT_TRUE(testpkg::tickUntil(clock, loop, [&] { return loaded; }));
-    AssetManager::getInstance().removeAllEventListeners();
+    loadAll({AssetManager::APP_ASSETS});
   }
   void tick() {
     clock.advance(loop.tickMs());
