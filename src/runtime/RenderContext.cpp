@@ -26,6 +26,10 @@ Matrix translation(double x, double y) { return {1, 0, 0, 1, x, y}; }
 
 Matrix scaling(double sx, double sy) { return {sx, 0, 0, sy, 0, 0}; }
 
+// Down to this share of the source's size, linear filtering of the source itself looks as good as
+// an averaged reduction, which would cost a pass over every source pixel.
+constexpr double kSourceServesFrom = 0.9;
+
 // Whether a texture of tw x th halved on both axes still covers w x h.
 bool coversHalved(int tw, int th, int w, int h) { return tw / 2 >= w && th / 2 >= h; }
 
@@ -237,8 +241,8 @@ SDL_Texture* RenderContext::pictureTexture(const Picture& picture, double wantW,
   if (sourceW <= 0 || sourceH <= 0) return nullptr;
   int w = std::max(1, static_cast<int>(std::lround(std::min(wantW, 1e7))));
   int h = std::max(1, static_cast<int>(std::lround(std::min(wantH, 1e7))));
-  if (w >= sourceW || h >= sourceH) {
-    w = sourceW;  // shown at the source's size or larger: the GPU filters the source itself
+  if (w >= kSourceServesFrom * sourceW || h >= kSourceServesFrom * sourceH) {
+    w = sourceW;  // shown near the source's size or larger: the GPU filters the source itself
     h = sourceH;
     exact = true;
   }
