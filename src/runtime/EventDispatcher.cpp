@@ -1,6 +1,7 @@
 #include "runtime/EventDispatcher.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace rt {
 
@@ -31,6 +32,17 @@ ListenerId EventDispatcher::once(const std::string& type, std::function<void(Eve
 }
 
 void EventDispatcher::onceFirst(std::vector<std::pair<std::string, std::function<void(Event&)>>> handlers) {
+  addFirstOf(std::move(handlers));
+}
+
+Connections EventDispatcher::connectFirst(std::vector<std::pair<std::string, std::function<void(Event&)>>> handlers) {
+  Connections connections;
+  for (ListenerId id : addFirstOf(std::move(handlers))) connections.add(own(id));
+  return connections;
+}
+
+std::vector<ListenerId> EventDispatcher::addFirstOf(
+    std::vector<std::pair<std::string, std::function<void(Event&)>>> handlers) {
   auto ids = std::make_shared<std::vector<ListenerId>>();
   for (auto& [type, fn] : handlers) {
     ids->push_back(addEventListener(type, [this, ids, fn = std::move(fn)](Event& e) {
@@ -38,6 +50,21 @@ void EventDispatcher::onceFirst(std::vector<std::pair<std::string, std::function
       fn(e);
     }));
   }
+  return *ids;
+}
+
+Connection EventDispatcher::connect(const std::string& type, std::function<void(Event&)> listener) {
+  return own(addEventListener(type, std::move(listener)));
+}
+
+Connection EventDispatcher::connectOnce(const std::string& type, std::function<void(Event&)> listener) {
+  return own(once(type, std::move(listener)));
+}
+
+Connection EventDispatcher::own(ListenerId id) { return Connection(this, alive_, id); }
+
+bool EventDispatcher::hasListener(ListenerId id) const {
+  return std::any_of(entries_.begin(), entries_.end(), [id](const auto& e) { return e->id == id; });
 }
 
 bool EventDispatcher::removeEventListener(ListenerId id) {
@@ -79,6 +106,56 @@ void EventDispatcher::dispatchEvent(Event& event) {
     event.currentTarget = this;
     entry->fn(event);
   }
+}
+
+Connection::Connection(EventDispatcher* source, std::weak_ptr<bool> alive, ListenerId id)
+    : source_(source), alive_(std::move(alive)), id_(id) {}
+
+Connection::Connection(Connection&& other) noexcept
+    : source_(std::exchange(other.source_, nullptr)), alive_(std::move(other.alive_)), id_(std::exchange(other.id_, 0)) {}
+
+Connection& Connection::operator=(Connection&& other) noexcept {
+  if (this != &other) {
+    reset();
+    source_ = std::exchange(other.source_, nullptr);
+    alive_ = std::move(other.alive_);
+    id_ = std::exchange(other.id_, 0);
+  }
+  return *this;
+}
+
+Connection::~Connection() { reset(); }
+
+void Connection::reset() {
+  auto alive = alive_.lock();
+  if (alive && *alive && source_) source_->removeEventListener(id_);
+  source_ = nullptr;
+  alive_.reset();
+  id_ = 0;
+}
+
+bool Connection::connected() const {
+  auto alive = alive_.lock();
+  return alive && *alive && source_ && source_->hasListener(id_);
+}
+
+Connections& Connections::add(Connection connection) {
+  connections_.push_back(std::move(connection));
+  return *this;
+}
+
+Connections& Connections::add(EventDispatcher& source, const std::string& type, std::function<void(Event&)> listener) {
+  return add(source.connect(type, std::move(listener)));
+}
+
+Connections& Connections::once(EventDispatcher& source, const std::string& type, std::function<void(Event&)> listener) {
+  return add(source.connectOnce(type, std::move(listener)));
+}
+
+void Connections::clear() { connections_.clear(); }
+
+bool Connections::empty() const {
+  return std::none_of(connections_.begin(), connections_.end(), [](const Connection& c) { return c.connected(); });
 }
 
 }  // namespace rt

@@ -69,3 +69,105 @@ TEST(EventDispatcher, ListenerMayDestroyTheDispatcher) {
 }
 
 }  // namespace
+
+namespace {
+
+int dispatchCount(rt::EventDispatcher& d, const std::string& type, int& counter) {
+  const int before = counter;
+  rt::Event e(type);
+  d.dispatchEvent(e);
+  return counter - before;
+}
+
+TEST(Connection, RemovesItsListenerWhenDestroyedResetOrReplaced) {
+  rt::EventDispatcher d;
+  int heard = 0;
+  {
+    rt::Connection c = d.connect("x", [&](rt::Event&) { ++heard; });
+    EXPECT_TRUE(c.connected());
+    EXPECT_EQ(dispatchCount(d, "x", heard), 1);
+  }
+  EXPECT_EQ(dispatchCount(d, "x", heard), 0) << "destroyed";
+
+  rt::Connection c = d.connect("x", [&](rt::Event&) { ++heard; });
+  rt::Connection moved = std::move(c);
+  EXPECT_FALSE(c.connected());
+  EXPECT_EQ(dispatchCount(d, "x", heard), 1) << "a move keeps the one listener";
+  moved = d.connect("x", [&](rt::Event&) { heard += 10; });
+  EXPECT_EQ(dispatchCount(d, "x", heard), 10) << "assigning removes the old listener";
+  moved.reset();
+  EXPECT_FALSE(moved.connected());
+  EXPECT_FALSE(d.hasEventListener("x"));
+}
+
+TEST(Connection, OutlivesItsSourceAndOnceListenersDisconnectWhenFired) {
+  auto d = std::make_unique<rt::EventDispatcher>();
+  int heard = 0;
+  rt::Connection once = d->connectOnce("x", [&](rt::Event&) { ++heard; });
+  EXPECT_EQ(dispatchCount(*d, "x", heard), 1);
+  EXPECT_FALSE(once.connected());
+  EXPECT_EQ(dispatchCount(*d, "x", heard), 0);
+
+  rt::Connection lasting = d->connect("x", [&](rt::Event&) { ++heard; });
+  d.reset();
+  EXPECT_FALSE(lasting.connected());
+  lasting.reset();  // must not touch the destroyed source
+}
+
+TEST(Connections, ClearRemovesExactlyWhatWasAdded) {
+  rt::EventDispatcher a, b;
+  std::vector<std::string> seen;
+  a.addEventListener("x", [&](rt::Event&) { seen.push_back("a-own"); });
+  rt::Connections set;
+  set.add(a, "x", [&](rt::Event&) { seen.push_back("a-set"); })
+      .on<Named>(b, "n", [&](Named& e) { seen.push_back("b-set" + std::to_string(e.value)); })
+      .once(b, "y", [&](rt::Event&) { seen.push_back("b-once"); });
+  EXPECT_FALSE(set.empty());
+  rt::Event x("x");
+  a.dispatchEvent(x);
+  Named n("n", 3);
+  b.dispatchEvent(n);
+  EXPECT_EQ(seen, (std::vector<std::string>{"a-own", "a-set", "b-set3"}));
+
+  set.clear();
+  EXPECT_TRUE(set.empty());
+  seen.clear();
+  a.dispatchEvent(x);
+  b.dispatchEvent(n);
+  rt::Event y("y");
+  b.dispatchEvent(y);
+  EXPECT_EQ(seen, (std::vector<std::string>{"a-own"}));
+}
+
+TEST(Connections, ClearedFromInsideOneOfItsListeners) {
+  rt::EventDispatcher d;
+  int heard = 0;
+  rt::Connections set;
+  set.add(d, "x", [&](rt::Event&) {
+    ++heard;
+    set.clear();
+  });
+  set.add(d, "x", [&](rt::Event&) { heard += 100; });
+  EXPECT_EQ(dispatchCount(d, "x", heard), 1) << "the second was removed during the dispatch";
+  EXPECT_EQ(dispatchCount(d, "x", heard), 0);
+}
+
+TEST(Connections, FirstOfSeveralTypesAndDroppedWithTheOwner) {
+  rt::EventDispatcher d;
+  std::vector<std::string> seen;
+  rt::Connections first = d.connectFirst({{"ok", [&](rt::Event&) { seen.push_back("ok"); }},
+                                          {"error", [&](rt::Event&) { seen.push_back("error"); }}});
+  rt::Event error("error"), ok("ok");
+  d.dispatchEvent(error);
+  d.dispatchEvent(ok);
+  EXPECT_EQ(seen, (std::vector<std::string>{"error"}));
+  EXPECT_TRUE(first.empty());
+
+  {
+    rt::Connections dropped = d.connectFirst({{"ok", [&](rt::Event&) { seen.push_back("late"); }}});
+  }
+  d.dispatchEvent(ok);
+  EXPECT_EQ(seen.size(), 1u);
+}
+
+}  // namespace

@@ -1,5 +1,5 @@
-// The screenshot tour: walks through the screens and windows with simulated presses and writes
-// one PNG each into the build folder's tour/ directory, at a desktop, a wide and a phone shape.
+// The screenshot tour of the shell, the world map, the topic screens and the owl's houses. Each
+// TEST_P(Tour, ...) of this folder runs at the three shapes instantiated here.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +8,7 @@
 
 #include "../screens/ScreenFixture.h"
 #include "../shell/AppFixture.h"
+#include "TourFixture.h"
 #include "kit/windows/WindowMC.h"
 #include "sections/SectionCasaBuhoMC.h"
 #include "sections/SectionInicioMC.h"
@@ -16,21 +17,7 @@
 #include "sections/SectionMundoMC.h"
 #include "windows/WindowContenidoEducativoMC.h"
 
-namespace {
-
-struct Shape {
-  int width, height;
-};
-
-class Tour : public ::testing::TestWithParam<Shape> {
- protected:
-  void shoot(shelltest::App& app, const std::string& name) {
-    const auto& p = GetParam();
-    std::filesystem::create_directories("tour");
-    const std::string path = "tour/" + std::to_string(p.width) + "x" + std::to_string(p.height) + "_" + name + ".png";
-    EXPECT_TRUE(app.h.writePng(path)) << path;
-  }
-};
+namespace tour {
 
 TEST_P(Tour, ShellScreens) {
   shelltest::App app(GetParam().width, GetParam().height);
@@ -113,4 +100,4 @@ INSTANTIATE_TEST_SUITE_P(Shapes, Tour, ::testing::Values(Shape{1024, 768}, Shape
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
 
-}  // namespace
+}  // namespace tour
