@@ -85,13 +85,14 @@ class FeedingArt : public ::testing::Test {
   bool loaded = false;
 };
 
-// Each frog clip, a row of frames; the red dot is the tongue's root that the clip's marker gives.
+// Each frog clip frame by frame, one sheet a clip; the red dot is the tongue's root that the clip's
+// marker gives.
 TEST_F(FeedingArt, FrogClipsCarryTheMouthMarkerOnEveryFrame) {
-  const double cell = 124, scale = 0.36;
-  const int perRow = 14;
-  load(static_cast<int>(perRow * cell + 20), 2400);
-  double y = 10;
+  const double cell = 168, rowHeight = 152, scale = 0.48;
+  const int perRow = 10;
+  load(static_cast<int>(perRow * cell + 20), 940);
   for (const auto& name : kFrogClips) {
+    h->stage().removeChildren();
     auto probe = clip(name);
     ASSERT_TRUE(probe);
     const int frames = probe->totalFrames();
@@ -110,16 +111,13 @@ TEST_F(FeedingArt, FrogClipsCarryTheMouthMarkerOnEveryFrame) {
         EXPECT_DOUBLE_EQ(marker->y(), 147);
       }
       const int col = (f - 1) % perRow, row = (f - 1) / perRow;
-      frame->setPosition(10 + col * cell, y + row * 112);
+      frame->setPosition(10 + col * cell, 10 + row * rowHeight);
       frame->setScale(scale);
       h->stage().addChild(frame);
-      auto mark = dot(0, 0);
-      mark->setPosition(frame->x() + marker->x() * scale, frame->y() + marker->y() * scale);
-      h->stage().addChild(mark);
+      h->stage().addChild(dot(frame->x() + marker->x() * scale, frame->y() + marker->y() * scale));
     }
-    y += ((frames + perRow - 1) / perRow) * 112 + 8;
+    shoot(name.substr(std::string("juego1_").size()));
   }
-  shoot("sapo");
 }
 
 // Every food over the pond, at flying size, centred on its origin (the hit test measures from it).
@@ -208,6 +206,7 @@ TEST_F(FeedingArt, TongueBarClockAndPointsHaveTheirFrames) {
   for (int f = 1; f <= 12; ++f) {
     auto timer = clip("juego1_timer_mc");
     timer->gotoAndStop(f);
+    timer->find<rt::MovieClip>("content_mc")->gotoAndStop(200);
     timer->setPosition(20 + (f - 1) * 140, 170);
     timer->setScale(0.8);
     h->stage().addChild(timer);
