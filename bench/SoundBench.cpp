@@ -147,7 +147,7 @@ int main() {
       return 1;
     }
     longestTick.add(figures.longestTickMs);
-    longestMixGap.add(longestMixGapNs / 1e6);
+    longestMixGap.add(static_cast<double>(longestMixGapNs.load()) / 1e6);
     announced.add(figures.announcedAfterMs);
   }
   freshStart();

@@ -1,6 +1,9 @@
 #include <SDL.h>
 
 #include <memory>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "BuildSettings.h"
 #include "managers/AssetManager.h"
@@ -36,6 +39,11 @@ void runGame() {
   root.reset();
   SoundManager::reset();
   AssetManager::reset();
+#if defined(__SANITIZE_ADDRESS__)
+  // Leaks are looked for while the graphics driver is still loaded: closing the display unloads
+  // it, and what the driver keeps could no longer be told apart from ours.
+  __lsan_do_leak_check();
+#endif
   stage->setDisplay(nullptr);
 }
 

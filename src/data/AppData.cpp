@@ -115,8 +115,8 @@ bool merge(const std::string& text) {
   if (saved.is_discarded() || !saved.is_object()) return false;
   if (const auto uuid = saved.find("uuid"); uuid != saved.end()) {
     // A hand-edited number keeps the installation's identity too.
-    const std::string text = uuid->is_string() ? uuid->get<std::string>() : uuid->is_number() ? uuid->dump() : "";
-    if (!text.empty()) DeviceData::setUuid(text);
+    const std::string id = uuid->is_string() ? uuid->get<std::string>() : uuid->is_number() ? uuid->dump() : "";
+    if (!id.empty()) DeviceData::setUuid(id);
   }
   for (const auto& keys : kGames) mergeGame(saved, keys);
   if (const auto user = saved.find("user"); user != saved.end() && user->is_object()) {

@@ -6,7 +6,7 @@
 class DataTrivia {
  public:
   DataTrivia() = default;
-  DataTrivia(std::string pregunta, std::string opcion1, std::string opcion2, std::string opcion3);
+  DataTrivia(std::string question, std::string right, std::string wrong1, std::string wrong2);
 
   std::string pregunta;
   std::string opcion1;

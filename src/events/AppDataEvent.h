@@ -9,8 +9,8 @@ class AppDataEvent : public rt::Event {
   static constexpr const char* ON_INITIAL_DATA_LOADED = "onInitialDataLoaded";
   static constexpr const char* ON_ERROR = "onError";
 
-  explicit AppDataEvent(std::string type, std::string errmsg = "")
-      : rt::Event(std::move(type)), errmsg(std::move(errmsg)) {}
+  explicit AppDataEvent(std::string type, std::string failure = "")
+      : rt::Event(std::move(type)), errmsg(std::move(failure)) {}
 
   std::string errmsg;
 };

@@ -1,4 +1,4 @@
 #include "events/AssetManagerEvent.h"
 
-AssetManagerEvent::AssetManagerEvent(std::string type, std::string errmsg)
-    : rt::Event(std::move(type)), errmsg(std::move(errmsg)) {}
+AssetManagerEvent::AssetManagerEvent(std::string type, std::string failure)
+    : rt::Event(std::move(type)), errmsg(std::move(failure)) {}

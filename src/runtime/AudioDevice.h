@@ -44,7 +44,7 @@ class AudioDevice {
   void setVolume(const MixerSlot& slot, double volume);
   void halt(const MixerSlot& slot);
 
-  static double framesToMs(std::uint64_t frames) { return frames * 1000.0 / kFrequency; }
+  static double framesToMs(std::uint64_t frames) { return static_cast<double>(frames) * 1000.0 / kFrequency; }
   static std::uint64_t msToFrames(double ms);
 
  private:

@@ -11,8 +11,8 @@ struct Token {
   bool literal;  // escaped: never a range dash or a switch
 };
 
-std::vector<Token> tokenize(std::string_view spec) {
-  const std::vector<char32_t> cps = decodeUtf8(spec);
+std::vector<Token> tokenize(std::string_view pattern) {
+  const std::vector<char32_t> cps = decodeUtf8(pattern);
   std::vector<Token> tokens;
   for (std::size_t i = 0; i < cps.size(); ++i) {
     if (cps[i] == U'\\' && i + 1 < cps.size()) {
@@ -28,8 +28,8 @@ bool isOperator(const Token& t, char32_t op) { return !t.literal && t.c == op; }
 
 }  // namespace
 
-CharacterSet::CharacterSet(std::string_view spec) {
-  const std::vector<Token> tokens = tokenize(spec);
+CharacterSet::CharacterSet(std::string_view pattern) {
+  const std::vector<Token> tokens = tokenize(pattern);
   if (tokens.empty()) return;
   startsAccepting_ = false;
   bool accept = true;

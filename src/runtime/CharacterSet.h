@@ -11,7 +11,7 @@ namespace rt {
 class CharacterSet {
  public:
   CharacterSet() = default;
-  explicit CharacterSet(std::string_view spec);
+  explicit CharacterSet(std::string_view pattern);
 
   bool allows(char32_t c) const;
   bool allowsEverything() const { return rules_.empty() && startsAccepting_; }

@@ -11,7 +11,7 @@ class KeyEvent : public Event {
   static constexpr const char* KEY_DOWN = "keyDown";
   static constexpr const char* KEY_UP = "keyUp";
 
-  KeyEvent(std::string type, SDL_Keycode key, bool repeat) : Event(std::move(type)), key(key), repeat(repeat) {}
+  KeyEvent(std::string type, SDL_Keycode pressed, bool repeated) : Event(std::move(type)), key(pressed), repeat(repeated) {}
 
   SDL_Keycode key;  // SDLK_SPACE, ...
   bool repeat;      // held down and repeating

@@ -103,6 +103,8 @@ void PackageLoader::startDecoding() {
     loop->post([work, self] {
       if (auto loader = self.lock()) (*loader)->finishDecoding(work);
     });
+    // SDL frees a thread's error message only for threads it started itself.
+    SDL_TLSCleanup();
   });
 }
 

@@ -20,9 +20,9 @@ class PointerEvent : public Event {
   static constexpr const char* POINTER_OVER = "pointerOver";
   static constexpr const char* POINTER_OUT = "pointerOut";
 
-  PointerEvent(std::string type, Point stagePosition, Point local, bool touch)
+  PointerEvent(std::string type, Point stagePosition, Point local, bool byTouch)
       : Event(std::move(type)), stageX(stagePosition.x), stageY(stagePosition.y), localX(local.x), localY(local.y),
-        touch(touch) {}
+        touch(byTouch) {}
 
   // The pointer in stage (screen) pixels.
   double stageX = 0;

@@ -30,8 +30,8 @@ class VorbisStream {
  public:
   VorbisStream(const std::uint8_t* data, std::size_t size) : rw_(SDL_RWFromConstMem(data, static_cast<int>(size))) {
     ov_callbacks callbacks{};
-    callbacks.read_func = [](void* into, std::size_t size, std::size_t count, void* rw) {
-      return SDL_RWread(static_cast<SDL_RWops*>(rw), into, size, count);
+    callbacks.read_func = [](void* into, std::size_t itemSize, std::size_t count, void* rw) {
+      return SDL_RWread(static_cast<SDL_RWops*>(rw), into, itemSize, count);
     };
     callbacks.seek_func = [](void* rw, ogg_int64_t offset, int whence) {
       return SDL_RWseek(static_cast<SDL_RWops*>(rw), offset, whence) < 0 ? -1 : 0;

@@ -210,7 +210,7 @@ Point Stage::fromWindowPoint(int x, int y) const {
   return {x * display_->pixelsPerPointX(), y * display_->pixelsPerPointY()};
 }
 
-Point Stage::fromTouch(float x, float y) const { return {x * width_, y * height_}; }
+Point Stage::fromTouch(float x, float y) const { return {double(x) * width_, double(y) * height_}; }
 
 void Stage::handleWindowEvent(const SDL_WindowEvent& e) {
   switch (e.event) {

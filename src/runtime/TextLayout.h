@@ -36,7 +36,7 @@ class TextLayout {
   const std::vector<TextLine>& lines() const { return lines_; }
   // The widest line, and the lines' total height.
   double width() const { return width_; }
-  double height() const { return lines_.size() * lineHeight_; }
+  double height() const { return static_cast<double>(lines_.size()) * lineHeight_; }
   double lineHeight() const { return lineHeight_; }
   // The lines again, joined by "\n".
   std::string joined() const;

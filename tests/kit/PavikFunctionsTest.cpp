@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "kit/PavikFunctions.h"
 #include "runtime/Container.h"
+#include "runtime/Random.h"
 
 namespace {
 
@@ -68,6 +70,20 @@ TEST(PavikFunctions, RandomizeArrayReturnsANewPermutation) {
   std::sort(shuffled.begin(), shuffled.end());
   EXPECT_EQ(shuffled, list);
   EXPECT_TRUE(P::randomizeArray(std::vector<int>{}).empty());
+}
+
+// Every order of three comes out about equally often: a shuffle that keeps the list, or favours
+// some orders (a swap with any place instead of the places not yet fixed), fails.
+TEST(PavikFunctions, RandomizeArrayDrawsEveryOrderUniformly) {
+  rt::Random::seed(12345);
+  const std::vector<int> list = {1, 2, 3};
+  std::map<std::vector<int>, int> counts;
+  const int draws = 6000;
+  for (int i = 0; i < draws; ++i) ++counts[P::randomizeArray(list)];
+  ASSERT_EQ(counts.size(), 6u);
+  for (const auto& [order, count] : counts) {
+    EXPECT_NEAR(count, draws / 6, 90) << order[0] << order[1] << order[2];
+  }
 }
 
 class Box : public rt::DisplayObject {

@@ -356,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(Easings, ClipTweenTest,
                                            TweenCase{"quadIn", rt::Easing::quadIn(), 0.25},
                                            TweenCase{"quadOut", rt::Easing::quadOut(), 0.75},
                                            TweenCase{"sineInOut", rt::Easing::sineInOut(), 0.5}),
-                         [](const auto& info) { return std::string(info.param.easing); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.easing); });
 
 TEST_F(ClipTest, UntweenedKeyframesLeaveCodeMovesAloneUntilTheNextKeyframe) {
   KeyframeTransform later;

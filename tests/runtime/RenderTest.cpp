@@ -286,6 +286,6 @@ TEST_P(Render, RunawayTransformsDrawNothingAndDoNotDisturbTheRest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, Render, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Software" : "Gpu"; });
+                         [](const auto& testInfo) { return testInfo.param ? "Software" : "Gpu"; });
 
 }  // namespace

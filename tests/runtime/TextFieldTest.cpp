@@ -63,7 +63,7 @@ TEST_F(TextFieldTest, WrapsAtTheBoxWidthWithEveryLineAsFullAsItCanBe) {
     EXPECT_GT(field(lines[i].text + " " + nextWord, 20)->textWidth(), wrapWidth) << lines[i].text;
   }
   EXPECT_EQ(rejoined, text);
-  EXPECT_NEAR(f->textHeight(), lines.size() * f->layout().lineHeight(), 1e-9);
+  EXPECT_NEAR(f->textHeight(), static_cast<double>(lines.size()) * f->layout().lineHeight(), 1e-9);
   f->setBoxSize(1000, 50);
   EXPECT_EQ(f->numLines(), 1u);
 }

@@ -11,7 +11,7 @@
 namespace {
 
 // Every code point is 10 units wide, so line breaks are easy to reason about.
-double tenPerCharacter(std::string_view s) { return 10.0 * rt::codePointCount(s); }
+double tenPerCharacter(std::string_view s) { return 10.0 * static_cast<double>(rt::codePointCount(s)); }
 
 std::vector<std::string> linesOf(const rt::TextLayout& layout) {
   std::vector<std::string> out;

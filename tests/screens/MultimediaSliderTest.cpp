@@ -152,7 +152,7 @@ TEST_P(SliderDragTest, ReversingTheDragSwapsTheNeighbourForTheOtherSide) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, SliderDragTest, ::testing::Values(1.0, 2.0),
-                         [](const auto& info) { return info.param == 1.0 ? std::string("scale1") : std::string("scale2"); });
+                         [](const auto& testInfo) { return testInfo.param == 1.0 ? std::string("scale1") : std::string("scale2"); });
 
 TEST_F(SliderFixture, PressesOutsideTheFrameStartNoDrag) {
   auto slider = makeSlider(kFivePages, 1, 100, 100);  // the frame covers 100..702 x 100..516

@@ -177,9 +177,9 @@ TEST_P(BadManifest, IsRejectedNamingFileAndEntry) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BadManifest, ::testing::ValuesIn(kBadCases),
-                         [](const ::testing::TestParamInfo<BadCase>& info) {
+                         [](const ::testing::TestParamInfo<BadCase>& testInfo) {
                            std::string name;
-                           for (char c : info.param.what) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           for (char c : testInfo.param.what) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                            return name;
                          });
 

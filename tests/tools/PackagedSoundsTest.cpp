@@ -68,7 +68,7 @@ TEST_P(PackagedSound, IsInItsPackageAsPlayableOggVorbis) {
     peak = std::max(peak, std::fabs(v));
     energy += double(v) * v;
   }
-  double rms = std::sqrt(energy / decoded->samples.size());
+  double rms = std::sqrt(energy / static_cast<double>(decoded->samples.size()));
   EXPECT_LT(peak, 1.0f) << s.name << " clips";
   EXPECT_GT(rms, 0.01) << s.name << " is nearly silent";
   double seconds = double(decoded->frames()) / decoded->rate;
@@ -91,8 +91,8 @@ TEST_P(PackagedSound, IsInItsPackageAsPlayableOggVorbis) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PackagedSound, ::testing::ValuesIn(kSounds),
-                         [](const ::testing::TestParamInfo<GameSound>& info) {
-                           std::string name = info.param.name;
+                         [](const ::testing::TestParamInfo<GameSound>& testInfo) {
+                           std::string name = testInfo.param.name;
                            return name.substr(0, name.size() - 4);
                          });
 

@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecipe{"track_without_bars", "instrument a\nend\ntrack a\n C4\nend\n", "bad.recipe:3: a track needs 'bars'"},
         BadRecipe{"loop_without_length", "loop\ninstrument a\nend\nplay a\n", "bad.recipe:1: a loop needs 'length' or 'bars'"},
         BadRecipe{"nothing_played", "instrument a\nend\n", "the recipe plays no note"}),
-    [](const ::testing::TestParamInfo<BadRecipe>& info) { return std::string(info.param.what); });
+    [](const ::testing::TestParamInfo<BadRecipe>& testInfo) { return std::string(testInfo.param.what); });
 
 TEST(Recipe, CommentsDoNotSwallowSharps) {
   auto recipe = RecipeParser::parse("instrument a # a comment\nend\nplay a F#4 # F#4 is a note, this is not\n", "c");

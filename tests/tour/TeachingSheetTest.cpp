@@ -76,6 +76,6 @@ INSTANTIATE_TEST_SUITE_P(
                               for (auto& c : numbered("bm_contenido_2_", 3, ".jpg")) p.push_back(c);
                               return p;
                             }()}),
-    [](const auto& info) { return std::string(info.param.package); });
+    [](const auto& testInfo) { return std::string(testInfo.param.package); });
 
 }  // namespace

@@ -96,8 +96,8 @@ TEST_P(Tour, WorldTopicsAndOwlHouses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, Tour, ::testing::Values(Shape{1024, 768}, Shape{1920, 1080}, Shape{2340, 1080}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         [](const auto& testInfo) {
+                           return std::to_string(testInfo.param.width) + "x" + std::to_string(testInfo.param.height);
                          });
 
 }  // namespace tour

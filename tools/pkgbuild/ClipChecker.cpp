@@ -130,7 +130,7 @@ class ClipReader {
     k.instance = f.text("instance", false).value_or("");
     if (f.has("instance") && k.instance.empty()) f.problem("field 'instance' must not be empty");
     f.className("class");
-    for (const char* key : {"x", "y", "scaleX", "scaleY", "rotation"}) f.number(key, false);
+    for (const char* field : {"x", "y", "scaleX", "scaleY", "rotation"}) f.number(field, false);
     f.number("alpha", false, 0, 1);
     k.tween = f.oneOf("tween", {"linear", "quadOut", "quadIn", "sineInOut"}, false).value_or("");
     k.mask = f.text("mask", false).value_or("");

@@ -27,7 +27,7 @@ double swungBeats(const Recipe& r, long step) {
   double within = static_cast<double>(step % r.stepsPerBeat) / r.stepsPerBeat;
   double half = 0.5 + r.swing;
   double warped = within < 0.5 ? within * half / 0.5 : half + (within - 0.5) * (1.0 - half) / 0.5;
-  return beat + warped;
+  return static_cast<double>(beat) + warped;
 }
 
 // Steps fall on whole frames computed from the song's start, so no rounding drift builds up.
@@ -60,7 +60,7 @@ class Score {
         long first = (static_cast<long>(pass) * track.stepCount + i) * track.unit;
         size_t start = stepFrame(r_, first);
         size_t end = stepFrame(r_, first + static_cast<long>(step.length) * track.unit);
-        double duration = (end - start) * track.gate / r_.rate;
+        double duration = static_cast<double>(end - start) * track.gate / r_.rate;
         for (double f : step.frequencies) {
           add(track.instrument, f, duration, track.gain * step.velocity, track.pan, start);
         }
@@ -121,7 +121,7 @@ void echoCircular(std::vector<float>& samples, int channels, const Echo& echo, i
   if (d == 0) return;
   // y = x + feedback * y delayed, solved on the circle by sweeps; each sweep covers frames / d repeats.
   std::vector<float> y(samples);
-  double perSweep = std::max(1.0, static_cast<double>(frames) / d);
+  double perSweep = std::max(1.0, static_cast<double>(frames) / static_cast<double>(d));
   int sweeps = echo.feedback > 0 ? static_cast<int>(std::ceil(std::log(1e-6) / std::log(echo.feedback) / perSweep)) + 1 : 1;
   for (int s = 0; s < std::min(sweeps, 64); ++s) {
     for (size_t i = 0; i < frames; ++i) {
@@ -142,7 +142,7 @@ void fadeOut(std::vector<float>& samples, int channels, int rate) {
   size_t frames = samples.size() / channels;
   size_t fade = std::min(frames, static_cast<size_t>(0.01 * rate));
   for (size_t i = 0; i < fade; ++i) {
-    float gain = static_cast<float>(i) / fade;
+    float gain = static_cast<float>(i) / static_cast<float>(fade);
     for (int c = 0; c < channels; ++c) samples[(frames - 1 - i) * channels + c] *= gain;
   }
 }
