@@ -23,6 +23,9 @@ using nlohmann::ordered_json;
 constexpr const char* kOrganisation = "AventuraSaludable";
 constexpr const char* kApplication = "aventura";
 constexpr const char* kDescriptor = "application.json";
+// A save file of a few hundred bytes grows to a few KB; anything near this is not ours.
+constexpr std::size_t kMaxSaveBytes = 1 << 20;
+constexpr std::size_t kMaxDescriptorBytes = 64 << 10;
 
 struct State {
   std::map<std::string, double> scores;
@@ -30,6 +33,8 @@ struct State {
   std::map<std::string, double> vidasExtra;
   std::map<std::string, std::vector<DataTrivia>> trivia;
   std::shared_ptr<DataUsuario> usuario;
+  // A save file that exists but cannot be read is never replaced: this run plays without saving.
+  bool savingHeld = false;
 };
 
 State& state() {
@@ -210,13 +215,15 @@ void AppData::loadInitialData() {
   s.trivia[GAME_HIDRATACION] = hidratacionQuestions();
 
   const rt::Storage storage = saveFolder();
-  if (storage.exists(fileName)) {
-    const auto text = storage.read(fileName);
-    if (text) rt::debugOutput(*text);
-    if (!text || !merge(*text)) {
-      rt::debugOutput("Error leyendo la data");
-      keepDamagedAside(storage);
-    }
+  const rt::FileRead file = storage.read(fileName, kMaxSaveBytes);
+  if (file.ok()) rt::debugOutput(file.bytes);
+  if (file.outcome == rt::FileRead::Outcome::Unreadable) {
+    rt::debugOutput("progress could not be read (" + file.problem + "): playing on defaults, the file is left as it is");
+    s.savingHeld = true;
+  } else if (file.outcome == rt::FileRead::Outcome::Damaged || (file.ok() && !merge(file.bytes))) {
+    rt::debugOutput("Error leyendo la data");
+    if (!file.problem.empty()) rt::debugOutput("save file " + file.problem);
+    keepDamagedAside(storage);
   }
   persistData();
   AppDataEvent loaded(AppDataEvent::ON_INITIAL_DATA_LOADED);
@@ -236,9 +243,9 @@ void AppData::persistData() {
   if (const auto user = currentDataUsuario(); !user->id.empty() || user->mustSave) saved["user"] = user->getObject();
 
   const std::string text = saved.dump(-1, ' ', /*ensure_ascii=*/false, json::error_handler_t::replace);
-  const rt::Storage storage = saveFolder();
   rt::debugOutput(text);
-  if (!storage.write(fileName, text)) rt::debugOutput("error al persistir la data");
+  if (state().savingHeld) return;
+  if (!saveFolder().write(fileName, text)) rt::debugOutput("error al persistir la data");
 }
 
 void AppData::addGame(const std::string& game, double score) {
@@ -275,7 +282,7 @@ std::optional<DataTrivia> AppData::getDataTrivia(const std::string& game) {
 }
 
 std::string AppData::appVersion() {
-  const auto text = rt::Storage::readFile(rt::Storage::installedFile(kApplication, kDescriptor));
+  const auto text = rt::Storage::readFile(rt::Storage::installedFile(kApplication, kDescriptor), kMaxDescriptorBytes);
   const json descriptor = text ? json::parse(*text, nullptr, false) : json();
   if (descriptor.is_object()) {
     if (const auto version = descriptor.find("version"); version != descriptor.end() && version->is_string()) {

@@ -46,11 +46,14 @@ void AssetManager::init() { state().registry.clear(); }
 
 rt::Library& AssetManager::library() { return *state().library; }
 
+std::vector<std::filesystem::path> AssetManager::packagePlaces(const std::string& package) {
+  return rt::Storage::installPlaces(kApplication, package + PACKAGE_EXTENSION);
+}
+
 void AssetManager::loadAssets(const std::string& package) {
-  const auto path = rt::Storage::installedFile(kApplication, package + PACKAGE_EXTENSION);
   auto& loader = state().loaders.emplace_back(std::make_unique<rt::PackageLoader>(library()));
   const rt::PackageLoader* self = loader.get();
-  loader->load(path.string(), [package, self](const rt::PackageLoadResult& result) {
+  loader->load(packagePlaces(package), [package, self](const rt::PackageLoadResult& result) {
     forgetLoader(self);
     if (result.ok) {
       loaded(package);

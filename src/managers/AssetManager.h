@@ -1,4 +1,6 @@
 #pragma once
+#include <filesystem>
+#include <vector>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +27,8 @@ class AssetManager : public rt::EventDispatcher {
   static constexpr double PLACEHOLDER_SIZE = 50;
 
   static AssetManager& getInstance();
+  // Where a package file may be installed, in the order they are tried.
+  static std::vector<std::filesystem::path> packagePlaces(const std::string& package);
 
   // The hidden layer that holds the loaded packages.
   static void setTarget(std::shared_ptr<rt::Container> layer);

@@ -6,9 +6,6 @@ namespace rt {
 
 namespace {
 
-// No entry of ours comes near this; a larger size is damage, not a file to allocate for.
-constexpr zip_uint64_t kMaxEntryBytes = 256u << 20;
-
 std::string zipErrorText(zip_error_t* e) {
   std::string text = zip_error_strerror(e);
   zip_error_fini(e);
@@ -37,15 +34,16 @@ std::unique_ptr<PackageArchive> PackageArchive::open(const std::vector<std::uint
 
 PackageArchive::~PackageArchive() { zip_discard(zip_); }
 
-std::optional<std::vector<std::uint8_t>> PackageArchive::read(const std::string& name, std::string& error) const {
+std::optional<std::vector<std::uint8_t>> PackageArchive::read(const std::string& name, std::string& error,
+                                                               std::uint64_t maxBytes) const {
   zip_stat_t st;
   zip_stat_init(&st);
   if (zip_stat(zip_, name.c_str(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
     error = "the package has no file '" + name + "'";
     return std::nullopt;
   }
-  if (st.size > kMaxEntryBytes) {
-    error = "the package file '" + name + "' is too large";
+  if (st.size > maxBytes) {
+    error = "the package file '" + name + "' is larger than " + std::to_string(maxBytes) + " bytes";
     return std::nullopt;
   }
   zip_file_t* file = zip_fopen_index(zip_, st.index, 0);

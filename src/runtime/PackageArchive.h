@@ -19,8 +19,13 @@ class PackageArchive {
   PackageArchive(const PackageArchive&) = delete;
   PackageArchive& operator=(const PackageArchive&) = delete;
 
-  // One entry's bytes; nothing, with `error` set, when it is absent, damaged or too large.
-  std::optional<std::vector<std::uint8_t>> read(const std::string& name, std::string& error) const;
+  // No entry of ours comes near this; a larger size is damage, not a file to allocate for.
+  static constexpr std::uint64_t kMaxEntryBytes = 32u << 20;
+
+  // One entry's bytes; nothing, with `error` set, when it is absent, damaged or declares more
+  // than `maxBytes` (refused before anything is unpacked).
+  std::optional<std::vector<std::uint8_t>> read(const std::string& name, std::string& error,
+                                                std::uint64_t maxBytes = kMaxEntryBytes) const;
 
  private:
   explicit PackageArchive(zip* archive) : zip_(archive) {}

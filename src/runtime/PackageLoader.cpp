@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <optional>
 
 #include "runtime/AudioDevice.h"
 #include "runtime/Debug.h"
 #include "runtime/Loop.h"
 #include "runtime/PackageReader.h"
+#include "runtime/Storage.h"
 
 namespace rt {
 
@@ -27,10 +29,18 @@ PackageLoader::PackageLoader(Library& library)
 PackageLoader::~PackageLoader() { cancel(); }
 
 void PackageLoader::load(const std::string& path, Done done) {
+  load(std::vector<std::filesystem::path>{path}, std::move(done));
+}
+
+void PackageLoader::load(const std::vector<std::filesystem::path>& places, Done done) {
   begin(std::move(done));
-  file_.reset(SDL_RWFromFile(path.c_str(), "rb"));
+  const std::string name = places.empty() ? std::string() : places.front().filename().string();
+  std::string problem;
+  // Only a regular file is opened: a pipe in its place would hold up the loop.
+  const auto path = Storage::firstFileIn(places, kMaxPackageBytes, problem);
+  if (path) file_.reset(SDL_RWFromFile(path->string().c_str(), "rb"));
   if (!file_) {
-    openError_ = "cannot open the package file '" + path + "': " + SDL_GetError();
+    openError_ = "cannot open the package file '" + name + "': " + (path ? path->string() + ": " + SDL_GetError() : problem);
     return;
   }
   total_ = static_cast<std::uint64_t>(std::max<Sint64>(0, SDL_RWsize(file_.get())));
@@ -78,6 +88,7 @@ void PackageLoader::readSlice() {
     const std::size_t got = SDL_RWread(file_.get(), buffer_.data() + start, 1, sliceBytes_);
     buffer_.resize(start + got);
     loaded_ = buffer_.size();
+    if (loaded_ > kMaxPackageBytes) return complete({false, "the package file grew beyond its limit while read", {}});
     const bool atEnd = got == 0 || (total_ > 0 && loaded_ >= total_);
     if (!atEnd) return;
     file_.reset();

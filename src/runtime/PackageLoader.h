@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,6 +31,8 @@ class PackageLoader {
  public:
   using Done = std::function<void(const PackageLoadResult&)>;
   static constexpr std::size_t kDefaultSliceBytes = 1 << 20;
+  // Our packages are a few MB; a file beyond this is not ours and is not read.
+  static constexpr std::uintmax_t kMaxPackageBytes = 64u << 20;
 
   explicit PackageLoader(Library& library);
   ~PackageLoader();
@@ -39,6 +42,8 @@ class PackageLoader {
   // Starts loading; returns at once. `done` runs once, on the loop, on a later tick. A load
   // still under way is cancelled first (its `done` never runs).
   void load(const std::string& path, Done done);
+  // The same for the first of `places` that holds the package file.
+  void load(const std::vector<std::filesystem::path>& places, Done done);
   // The same for a package already in memory.
   void loadBytes(std::vector<std::uint8_t> bytes, Done done);
   // Drops the load under way, if any; its `done` never runs.

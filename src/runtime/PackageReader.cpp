@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+
 #include "runtime/Debug.h"
 #include "runtime/ImageHeader.h"
 #include "runtime/PackageArchive.h"
@@ -14,6 +16,10 @@ namespace rt {
 namespace {
 
 constexpr const char* kManifestEntry = "manifest.json";
+// Our manifests are under 100 KB; parsing one costs several times its size in memory.
+constexpr std::uint64_t kMaxManifestBytes = 4u << 20;
+// All the entries of one package together, unpacked: a small archive must not unpack into gigabytes.
+constexpr std::uint64_t kMaxUnpackedBytes = 256u << 20;
 // Pictures up to this many pixels (sprites, buttons) keep their decoded pixels, so animations
 // that scale them make textures without decoding; larger ones (backgrounds, pages) keep only
 // their encoded bytes and decode them only while a texture is made, which keeps memory low.
@@ -77,8 +83,9 @@ class Reading {
 
   std::vector<std::uint8_t> file(const std::string& entry) {
     std::string error;
-    auto bytes = archive_.read(entry, error);
+    auto bytes = archive_.read(entry, error, std::min(PackageArchive::kMaxEntryBytes, kMaxUnpackedBytes - unpacked_));
     if (!bytes) fail(error);
+    unpacked_ += bytes->size();
     return std::move(*bytes);
   }
 
@@ -95,6 +102,7 @@ class Reading {
   const std::atomic<bool>* cancelled_;
   PackageReader::Sounds sounds_;
   std::string symbol_;
+  std::uint64_t unpacked_ = 0;
 };
 
 }  // namespace
@@ -103,7 +111,7 @@ std::optional<PackageContents> PackageReader::read(const std::vector<std::uint8_
                                                    const std::atomic<bool>* cancelled, Sounds sounds) {
   auto archive = PackageArchive::open(bytes, error);
   if (!archive) return std::nullopt;
-  auto manifestBytes = archive->read(kManifestEntry, error);
+  auto manifestBytes = archive->read(kManifestEntry, error, kMaxManifestBytes);
   if (!manifestBytes) return std::nullopt;
   const std::string_view text(reinterpret_cast<const char*>(manifestBytes->data()), manifestBytes->size());
   auto manifest = PackageManifest::parse(text, error);

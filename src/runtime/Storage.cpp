@@ -2,15 +2,17 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #if defined(_WIN32)
 #include <io.h>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -42,35 +44,138 @@ fs::path takeSdlPath(char* path) {
   return result;
 }
 
-bool flushToDisk(std::FILE* file) {
-  if (std::fflush(file) != 0) return false;
-#if defined(_WIN32)
-  return _commit(_fileno(file)) == 0;
-#else
-  return fsync(fileno(file)) == 0;
-#endif
+FileRead refused(FileRead::Outcome outcome, std::string problem) {
+  FileRead result;
+  result.outcome = outcome;
+  result.problem = std::move(problem);
+  return result;
 }
 
+std::string tooLarge(std::uintmax_t maxBytes) { return "larger than " + std::to_string(maxBytes) + " bytes"; }
+
+#if !defined(_WIN32)
 // Makes a rename inside `folder` survive a power loss; a folder that cannot be opened is left be.
 void flushFolder(const fs::path& folder) {
-#if !defined(_WIN32)
-  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   fsync(fd);
   close(fd);
-#else
-  (void)folder;
-#endif
 }
 
-bool writeWhole(const fs::path& path, std::string_view bytes) {
-  std::FILE* file = std::fopen(path.string().c_str(), "wb");
-  if (!file) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const bool flushed = written && flushToDisk(file);
-  const bool closed = std::fclose(file) == 0;
-  return written && flushed && closed;
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+  bool closeNow() {
+    const int fd = fd_;
+    fd_ = -1;
+    return close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+FileRead readRegularFile(const fs::path& path, std::size_t maxBytes) {
+  // Non-blocking, so that a pipe planted in the file's place cannot hold up the open.
+  FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (file.get() < 0) {
+    const int error = errno;
+    if (error == ENOENT || error == ENOTDIR) return refused(FileRead::Outcome::Missing, "no such file");
+    return refused(FileRead::Outcome::Unreadable, std::strerror(error));
+  }
+  struct stat info {};
+  if (fstat(file.get(), &info) != 0) return refused(FileRead::Outcome::Unreadable, std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) return refused(FileRead::Outcome::Damaged, "not a regular file");
+  if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
+    return refused(FileRead::Outcome::Damaged, tooLarge(maxBytes));
+  }
+  FileRead result;
+  result.outcome = FileRead::Outcome::Read;
+  result.bytes.reserve(static_cast<std::size_t>(info.st_size));
+  char chunk[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(file.get(), chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return refused(FileRead::Outcome::Unreadable, std::strerror(errno));
+    if (n == 0) return result;
+    // A file that grows while it is read is held to the same limit.
+    if (result.bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
+      return refused(FileRead::Outcome::Damaged, tooLarge(maxBytes));
+    }
+    result.bytes.append(chunk, static_cast<std::size_t>(n));
+  }
 }
+
+bool writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// The temporary file is made afresh under a unique name, exclusively and never through a link
+// someone planted, so that writing it can touch nothing outside the folder.
+bool replaceAtomically(const fs::path& folder, const fs::path& target, std::string_view bytes) {
+  std::string temporary = target.string() + ".tmp-XXXXXX";
+  FileDescriptor file(mkostemp(temporary.data(), O_CLOEXEC));
+  if (file.get() < 0) return false;
+  const bool written = writeAll(file.get(), bytes) && fsync(file.get()) == 0;
+  const bool closed = file.closeNow();
+  if (!written || !closed || std::rename(temporary.c_str(), target.c_str()) != 0) {
+    unlink(temporary.c_str());
+    return false;
+  }
+  flushFolder(folder);
+  return true;
+}
+#else
+void flushFolder(const fs::path&) {}
+
+FileRead readRegularFile(const fs::path& path, std::size_t maxBytes) {
+  std::error_code ec;
+  const auto status = fs::status(path, ec);
+  if (status.type() == fs::file_type::not_found) return refused(FileRead::Outcome::Missing, "no such file");
+  if (ec) return refused(FileRead::Outcome::Unreadable, ec.message());
+  if (status.type() != fs::file_type::regular) return refused(FileRead::Outcome::Damaged, "not a regular file");
+  const auto size = fs::file_size(path, ec);
+  if (ec) return refused(FileRead::Outcome::Unreadable, ec.message());
+  if (size > maxBytes) return refused(FileRead::Outcome::Damaged, tooLarge(maxBytes));
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return refused(FileRead::Outcome::Unreadable, "cannot be opened");
+  FileRead result;
+  result.outcome = FileRead::Outcome::Read;
+  result.bytes.resize(static_cast<std::size_t>(size));
+  in.read(result.bytes.data(), static_cast<std::streamsize>(size));
+  if (in.gcount() != static_cast<std::streamsize>(size)) return refused(FileRead::Outcome::Unreadable, "read failed");
+  return result;
+}
+
+bool replaceAtomically(const fs::path&, const fs::path& target, std::string_view bytes) {
+  const fs::path temporary = target.string() + ".tmp";
+  std::error_code ec;
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out) {
+      fs::remove(temporary, ec);
+      return false;
+    }
+  }
+  fs::rename(temporary, target, ec);
+  if (ec) fs::remove(temporary, ec);
+  return !ec;
+}
+#endif
 
 }  // namespace
 
@@ -83,25 +188,60 @@ Storage Storage::privateFolder(const std::string& organisation, const std::strin
 
 void Storage::redirectPrivateFolder(fs::path folder) { privateRedirect() = std::move(folder); }
 
-fs::path Storage::installedFile(const std::string& application, const std::string& name) {
-  if (!installRedirect().empty()) return installRedirect() / utf8Path(name);
+std::vector<fs::path> Storage::installPlaces(const std::string& application, const std::string& name) {
+  if (!installRedirect().empty()) return {installRedirect() / utf8Path(name)};
   const fs::path base = takeSdlPath(SDL_GetBasePath());
   if (base.empty()) return {};
-  const fs::path beside = base / utf8Path(name);
-  std::error_code ec;
-  if (fs::exists(beside, ec)) return beside;
-  return base / ".." / "share" / utf8Path(application) / utf8Path(name);
+  return {base / utf8Path(name), base / ".." / "share" / utf8Path(application) / utf8Path(name)};
+}
+
+fs::path Storage::installedFile(const std::string& application, const std::string& name) {
+  const auto places = installPlaces(application, name);
+  for (const auto& place : places) {
+    std::error_code ec;
+    if (fs::exists(place, ec)) return place;
+  }
+  return places.empty() ? fs::path() : places.back();
+}
+
+std::optional<fs::path> Storage::firstFileIn(const std::vector<fs::path>& places, std::uintmax_t maxBytes,
+                                             std::string& problem) {
+  problem = "looked in";
+  const char* separator = " '";
+  for (const auto& place : places) {
+    std::error_code ec;
+    const auto status = fs::status(place, ec);
+    std::string found;
+    if (status.type() == fs::file_type::not_found) {
+      found = "no such file";
+    } else if (ec) {
+      found = ec.message();
+    } else if (status.type() != fs::file_type::regular) {
+      found = "not a regular file";
+    } else if (const auto size = fs::file_size(place, ec); ec || size > maxBytes) {
+      found = ec ? ec.message() : tooLarge(maxBytes);
+    } else {
+      problem.clear();
+      return place;
+    }
+    problem += separator + place.string() + "' (" + found + ")";
+    separator = ", '";
+  }
+  if (places.empty()) problem += " no place: the install folder is unknown";
+  return std::nullopt;
 }
 
 void Storage::redirectInstallFolder(fs::path folder) { installRedirect() = std::move(folder); }
 
-std::optional<std::string> Storage::readFile(const fs::path& path) {
-  if (path.empty()) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return std::nullopt;
-  return bytes;
+FileRead Storage::readWhole(const fs::path& path, std::size_t maxBytes) {
+  if (path.empty()) return refused(FileRead::Outcome::Missing, "no folder");
+  return readRegularFile(path, maxBytes);
+}
+
+std::optional<std::string> Storage::readFile(const fs::path& path, std::size_t maxBytes) {
+  FileRead result = readWhole(path, maxBytes);
+  if (!result.ok()) return std::nullopt;
+  return std::move(result.bytes);
 }
 
 fs::path Storage::pathOf(const std::string& name) const {
@@ -115,24 +255,11 @@ bool Storage::exists(const std::string& name) const {
   return fs::exists(pathOf(name), ec);
 }
 
-std::optional<std::string> Storage::read(const std::string& name) const { return readFile(pathOf(name)); }
+FileRead Storage::read(const std::string& name, std::size_t maxBytes) const { return readWhole(pathOf(name), maxBytes); }
 
 bool Storage::write(const std::string& name, std::string_view bytes) const {
   if (folder_.empty()) return false;
-  const fs::path target = pathOf(name);
-  const fs::path temporary = pathOf(name + ".tmp");
-  std::error_code ec;
-  if (!writeWhole(temporary, bytes)) {
-    fs::remove(temporary, ec);
-    return false;
-  }
-  fs::rename(temporary, target, ec);
-  if (ec) {
-    fs::remove(temporary, ec);
-    return false;
-  }
-  flushFolder(folder_);
-  return true;
+  return replaceAtomically(folder_, pathOf(name), bytes);
 }
 
 std::optional<fs::path> Storage::keepAside(const std::string& name, const std::string& suffix) const {

@@ -47,8 +47,6 @@ std::shared_ptr<T> layoutClip(const std::string& linkage) {
   return empty;
 }
 
-constexpr const char* kApplication = "aventura";
-constexpr const char* kPackageExtension = ".pkg";
 constexpr double kLoggerWidth = 640;
 constexpr double kLoggerHeight = 300;
 constexpr double kLoggerTextSize = 15;
@@ -69,10 +67,6 @@ std::string shortest(double v) {
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
   return std::string(buffer, result.ptr);
-}
-
-std::string packagePath(const std::string& name) {
-  return rt::Storage::installedFile(kApplication, name + kPackageExtension).string();
 }
 
 }  // namespace
@@ -187,8 +181,14 @@ void Main::start() {
 
 // The loading screen and the font come in a small package read at once, before anything is shown.
 void Main::loadBootPackage() {
-  std::string error = "cannot read " + packagePath(BOOT_PACKAGE);
-  if (auto bytes = rt::Storage::readFile(packagePath(BOOT_PACKAGE))) {
+  std::string error;
+  const auto path = rt::Storage::firstFileIn(AssetManager::packagePlaces(BOOT_PACKAGE),
+                                             rt::PackageLoader::kMaxPackageBytes, error);
+  if (!path) {
+    error = "cannot open the package file '" + std::string(BOOT_PACKAGE) + AssetManager::PACKAGE_EXTENSION + "': " + error;
+  } else if (auto bytes = rt::Storage::readFile(*path, rt::PackageLoader::kMaxPackageBytes); !bytes) {
+    error = "cannot read " + path->string();
+  } else {
     const std::vector<std::uint8_t> data(bytes->begin(), bytes->end());
     if (auto contents = rt::PackageReader::read(data, error)) {
       const auto joinError = AssetManager::library().join(std::move(*contents));
@@ -209,7 +209,7 @@ void Main::showLoadingScreen() {
 
 void Main::startPreload() {
   applicationLoader_ = std::make_unique<rt::PackageLoader>(AssetManager::library());
-  applicationLoader_->load(packagePath(APPLICATION_PACKAGE), [this](const rt::PackageLoadResult& result) {
+  applicationLoader_->load(AssetManager::packagePlaces(APPLICATION_PACKAGE), [this](const rt::PackageLoadResult& result) {
     if (result.ok) {
       applicationFileIn_ = true;
       return;

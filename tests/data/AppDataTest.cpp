@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <regex>
 #include <set>
 
@@ -236,6 +238,50 @@ TEST_F(AppDataTest, AnUnreadableFileIsKeptAsideBeforeTheDefaultsAreWritten) {
   }
 }
 
+// Something that cannot be a save file is moved aside like a damaged one; reading it never
+// throws, hangs on a pipe or takes in megabytes.
+TEST_F(AppDataTest, WhatCannotBeASaveFileIsKeptAsideAndPlayStartsFresh) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> plant;
+  };
+  const std::vector<Case> cases = {
+      {"a folder", [](const fs::path& p) { fs::create_directories(p / "adentro"); }},
+      {"a pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+      {"over a megabyte", [](const fs::path& p) {
+         writeBytes(p, R"({"uuid":"1_2","scoreSapo":300})" + std::string(1 << 20, ' '));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(saveFolder)) fs::remove_all(entry.path(), ec);
+    debugLines.clear();
+    c.plant(savePath());
+    EXPECT_EQ(load(), 1);
+    EXPECT_TRUE(debugHas("Error leyendo la data"));
+    EXPECT_EQ(filesInSaveFolder(), (std::vector<std::string>{AppData::fileName, std::string(AppData::fileName) + ".damaged"}));
+    EXPECT_TRUE(fs::is_regular_file(savePath()));
+    EXPECT_EQ(savedJson()["scoreSapo"], 0);
+  }
+}
+
+// A file that is there but cannot be read may hold the child's progress: it is never replaced,
+// and this run plays on defaults without saving.
+TEST_F(AppDataTest, ASaveFileThatCannotBeReadIsLeftUntouched) {
+  // A link that loops cannot be read even by root.
+  fs::create_symlink(AppData::fileName, savePath());
+  EXPECT_EQ(load(), 1);
+  EXPECT_TRUE(std::any_of(debugLines.begin(), debugLines.end(),
+                          [](const std::string& line) { return line.rfind("progress could not be read", 0) == 0; }));
+  EXPECT_FALSE(debugHas("Error leyendo la data"));
+  AppData::addGame(kSapo, 40);
+  EXPECT_EQ(AppData::getBestScore(kSapo), 40);
+  EXPECT_TRUE(fs::is_symlink(savePath()));
+  EXPECT_EQ(fs::read_symlink(savePath()), AppData::fileName);
+  EXPECT_EQ(filesInSaveFolder(), std::vector<std::string>{AppData::fileName});
+}
+
 TEST_F(AppDataTest, AnEmptyFileIsSkippedWithoutComplaint) {
   writeSave("");
   load();
@@ -272,9 +318,11 @@ TEST_F(AppDataTest, AFailedWriteLeavesThePreviousFileWhole) {
   load();
   AppData::addGame(kSapo, 500);
   const std::string before = saved();
-  // The temporary file cannot be made: a folder holds its name.
-  fs::create_directories(saveFolder / (std::string(AppData::fileName) + ".tmp"));
-  AppData::addGame(kSapo, 900);
+  // The disk fills up while the new file is written (a limit even root cannot pass).
+  {
+    const FileSizeLimit full(8);
+    AppData::addGame(kSapo, 900);
+  }
   EXPECT_TRUE(debugHas("error al persistir la data"));
   EXPECT_EQ(saved(), before);
 }

@@ -1,5 +1,6 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zip.h>
 
 #include <filesystem>
@@ -207,6 +208,39 @@ TEST_F(PackageLoaderTest, MissingFileFailsOnALaterTick) {
   EXPECT_NE(result->error.find("none.pkg"), std::string::npos);
 }
 
+// Only a regular file is opened (a pipe would hold up the loop, a folder is not a package), the
+// places are tried in order, and the message names every one looked in.
+TEST_F(PackageLoaderTest, EveryPlaceIsTriedAndNamedWhenNoneHoldsThePackage) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("places-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  for (const char* place : {"folder", "pipe", "missing", "good"}) fs::create_directories(root / place);
+  fs::create_directories(root / "folder" / "demo.pkg");
+  ASSERT_EQ(mkfifo((root / "pipe" / "demo.pkg").c_str(), 0600), 0);
+  const Bytes file = zipOf(goodFiles());
+  std::ofstream(root / "good" / "demo.pkg", std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
+  const std::vector<fs::path> nowhere = {root / "folder" / "demo.pkg", root / "pipe" / "demo.pkg", root / "missing" / "demo.pkg"};
+
+  auto loadFrom = [this](const std::vector<fs::path>& places, rt::Library& lib) {
+    std::optional<rt::PackageLoadResult> result;
+    rt::PackageLoader loader(lib);
+    loader.load(places, [&](const rt::PackageLoadResult& r) { result = r; });
+    EXPECT_TRUE(tickUntil(loop, [&] { return result.has_value(); }));
+    return result.value_or(rt::PackageLoadResult{});
+  };
+  rt::Library lib;
+  const auto failed = loadFrom(nowhere, lib);
+  EXPECT_FALSE(failed.ok);
+  EXPECT_NE(failed.error.find("cannot open the package file 'demo.pkg'"), std::string::npos) << failed.error;
+  for (const auto& place : nowhere) EXPECT_NE(failed.error.find(place.string()), std::string::npos) << place;
+
+  std::vector<fs::path> withGood = nowhere;
+  withGood.push_back(root / "good" / "demo.pkg");
+  EXPECT_TRUE(loadFrom(withGood, lib).ok);
+  EXPECT_TRUE(lib.has("scene_mc"));
+  fs::remove_all(root);
+}
+
 // One thing wrong with the good package: in its manifest, or in its files.
 struct Damage {
   const char* what;
@@ -244,6 +278,8 @@ TEST_F(PackageLoaderTest, DamagedPackagesFailWholeWithAMessage) {
       {"font file missing", nullptr, [](Files& f) { f.erase("fonts/face.ttf"); }},
       {"relative path command", [&](json& m) { symbol(m, "box")["items"][1]["d"] = "m 0 0 l 4 4"; }, nullptr},
       {"clip holds itself", [&](json& m) { symbol(m, "scene_mc")["layers"][1]["keyframes"][1]["symbol"] = "scene_mc"; }, nullptr},
+      // Refused from the size the archive declares, before it is unpacked and parsed.
+      {"manifest over its limit", [&](json& m) { m["padding"] = std::string(4u << 20, ' '); }, nullptr},
   };
   for (const Damage& d : cases) {
     json manifest = goodManifest();
