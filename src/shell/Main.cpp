@@ -28,6 +28,7 @@
 #include "runtime/PackageReader.h"
 #include "runtime/SocialExtension.h"
 #include "runtime/Stage.h"
+#include "runtime/PointerEvent.h"
 #include "runtime/Storage.h"
 #include "sections/OrvanSectionMC.h"
 #include "shell/AppManager.h"
@@ -217,6 +218,7 @@ void Main::startPreload() {
     rt::Loop::current().timers().cancel(preloadPoll_);
     preloadPoll_ = 0;
     logText("application file error: " + result.error);
+    offerStartupRetry([this] { startPreload(); });
   });
   preloadPoll_ = rt::Loop::current().timers().every(1, [this] { preloadTick(); });
 }
@@ -260,15 +262,35 @@ void Main::loadApplicationAssets() {
   nextState();
   AssetManager::setTarget(assetsHolder_mc);
   AssetManager::init();
+  requestApplicationAssets();
+}
+
+void Main::requestApplicationAssets() {
   AssetManager::getInstance().onceFirst({
       {AssetManagerEvent::ON_ASSETS_LOADEDS,
        [this](rt::Event&) {
          logText("initial assets loadeds");
          initSocialNetwork();
        }},
-      {AssetManagerEvent::ON_ERROR, [](rt::Event&) { logText("initial assets error"); }},
+      {AssetManagerEvent::ON_ERROR,
+       [this](rt::Event&) {
+         logText("initial assets error");
+         offerStartupRetry([this] { requestApplicationAssets(); });
+       }},
   });
   AssetManager::loadAssets(AssetManager::APP_ASSETS);
+}
+
+// A start-up that cannot go on says so in a few friendly words and tries again on a press, so
+// the child is never left before a number that does not move.
+void Main::offerStartupRetry(std::function<void()> retry) {
+  if (!mainLoader) return;
+  mainLoader->showProblem(STARTUP_PROBLEM_TEXT);
+  stage_.once(rt::PointerEvent::POINTER_UP, [this, retry = std::move(retry)](rt::Event&) {
+    logText("start-up tried again");
+    if (mainLoader) mainLoader->hideProblem();
+    retry();
+  });
 }
 
 void Main::initSocialNetwork() {
@@ -346,14 +368,13 @@ void Main::onOpenSection(GlobalEvent& e) {
     logText("screen change under way, request ignored: " + e.sectionName);
     return;
   }
-  auto next = std::dynamic_pointer_cast<OrvanSectionMC>(
-      AssetManager::library().createClip("section_" + e.sectionName + "_mc"));
+  auto next = createSection(e.sectionName, e.sectionParams);
   if (!next) {
     logText("no screen named " + e.sectionName);
     return;
   }
-  next->sectionParams = e.sectionParams;
   nextSection = next;
+  nextSectionName_ = e.sectionName;
   e.section_mc = next;
   if (currentSection) {
     closeCurrentSection();
@@ -390,16 +411,48 @@ void Main::curtainCovers() {
   transition->openCargando();
 }
 
-void Main::loadNextSection() {
+void Main::loadNextSection(int attempt) {
   nextSection->onceFirst({
-      {SectionEvent::ON_SECTION_LOADED,
-       [this](rt::Event&) {
-         transition->once(SectionTransitionMC::ON_CARGANDO_OUT, [this](rt::Event&) { switchSections(); });
-         transition->closeCargando();
+      {SectionEvent::ON_SECTION_LOADED, [this](rt::Event&) { liftCurtain(); }},
+      {SectionEvent::ON_SECTION_LOAD_ERROR,
+       [this, attempt](rt::Event&) {
+         rt::debugOutput("NEXT SECTION LOAD ERROR!!!");
+         if (attempt < SECTION_LOAD_ATTEMPTS) {
+           loadNextSection(attempt + 1);
+         } else {
+           returnFromFailedLoad();
+         }
        }},
-      {SectionEvent::ON_SECTION_LOAD_ERROR, [](rt::Event&) { rt::debugOutput("NEXT SECTION LOAD ERROR!!!"); }},
   });
   nextSection->load();
+}
+
+void Main::liftCurtain() {
+  transition->once(SectionTransitionMC::ON_CARGANDO_OUT, [this](rt::Event&) { switchSections(); });
+  transition->closeCargando();
+}
+
+// The screen asked for cannot be shown: the curtain lifts on a new copy of the screen the child
+// came from (the world map when that was the loading screen), and input works again.
+void Main::returnFromFailedLoad() {
+  const bool cameFromAScreen = !currentSectionName_.empty();
+  std::string back = cameFromAScreen ? currentSectionName_ : FALLBACK_SECTION;
+  auto fallback = createSection(back, cameFromAScreen ? currentSection->sectionParams : Params::object());
+  if (!fallback || fallback->mustLoad()) {
+    back = FALLBACK_SECTION;
+    fallback = createSection(back, Params::object());
+  }
+  logText("screen " + nextSectionName_ + " could not be loaded, back to " + back);
+  if (!fallback) return;
+  nextSection = fallback;
+  nextSectionName_ = back;
+  liftCurtain();
+}
+
+std::shared_ptr<OrvanSectionMC> Main::createSection(const std::string& name, const Params& params) {
+  auto section = std::dynamic_pointer_cast<OrvanSectionMC>(AssetManager::library().createClip("section_" + name + "_mc"));
+  if (section) section->sectionParams = params;
+  return section;
 }
 
 void Main::switchSections() {
@@ -426,6 +479,8 @@ void Main::curtainGone() {
 void Main::nextSectionOpened() {
   currentSection = std::move(nextSection);
   nextSection.reset();
+  currentSectionName_ = std::move(nextSectionName_);
+  nextSectionName_.clear();
   currentSection->enable();
   header->enable();
   Globals::complete();
@@ -445,20 +500,29 @@ void Main::onOpenWindow(GlobalEvent& e) {
   if (++totWindows == 1) showCover();
   e.window_mc = window;
   WindowMC* w = window.get();
-  window->once(WindowEvent::ON_WINDOW_OPENED, [this, w](rt::Event&) {
-    w->once(WindowEvent::ON_WINDOW_CLOSING, [this, w](rt::Event&) {
-      Globals::progress();
-      w->disable();
-      w->once(WindowEvent::ON_WINDOW_CLOSED, [this, w](rt::Event&) {
-        auto keep = std::static_pointer_cast<WindowMC>(w->shared_from_this());
-        windowsHolder_mc->removeChild(w);
-        if (--totWindows == 0) hideCover();
-        Globals::complete();
-        rt::Loop::current().post([keep] {});  // released after its own report has been handled
-      });
-    });
-    w->enable();
+  // Closing is heard from the start: a window may close before it has reported itself opened,
+  // and its opening's count must then end with it.
+  auto opening = std::make_shared<bool>(true);
+  auto openingEnds = [opening] {
+    if (!*opening) return false;
+    *opening = false;
     Globals::complete();
+    return true;
+  };
+  window->once(WindowEvent::ON_WINDOW_OPENED, [w, openingEnds](rt::Event&) {
+    if (openingEnds()) w->enable();
+  });
+  window->once(WindowEvent::ON_WINDOW_CLOSING, [this, w, openingEnds](rt::Event&) {
+    openingEnds();
+    Globals::progress();
+    w->disable();
+    w->once(WindowEvent::ON_WINDOW_CLOSED, [this, w](rt::Event&) {
+      auto keep = std::static_pointer_cast<WindowMC>(w->shared_from_this());
+      windowsHolder_mc->removeChild(w);
+      if (--totWindows == 0) hideCover();
+      Globals::complete();
+      rt::Loop::current().post([keep] {});  // released after its own report has been handled
+    });
   });
   windowsHolder_mc->addChild(window);
   window->open();

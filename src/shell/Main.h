@@ -1,10 +1,12 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "kit/Params.h"
 #include "runtime/Container.h"
 #include "runtime/EventDispatcher.h"
 #include "runtime/PackageLoader.h"
@@ -28,6 +30,11 @@ class Main : public rt::Container {
  public:
   static constexpr const char* BOOT_PACKAGE = "boot";
   static constexpr const char* APPLICATION_PACKAGE = "application";
+  static constexpr const char* STARTUP_PROBLEM_TEXT = "No pudimos abrir el juego. Tocá para intentar de nuevo.";
+  // A screen's package is tried this many times before the curtain lifts on the way back.
+  static constexpr int SECTION_LOAD_ATTEMPTS = 2;
+  // Where the child goes when a screen cannot be shown and there is no screen to go back to.
+  static constexpr const char* FALLBACK_SECTION = "mundo";
   static constexpr double COVER_ALPHA = 0.85;
   static constexpr double COVER_FADE_SECONDS = 0.3;
 
@@ -82,6 +89,8 @@ class Main : public rt::Container {
   void preloaded();
   void loadInitialData();
   void loadApplicationAssets();
+  void requestApplicationAssets();
+  void offerStartupRetry(std::function<void()> retry);
   void initSocialNetwork();
   void awaitLoadingScreen();
   void build();
@@ -90,7 +99,10 @@ class Main : public rt::Container {
   void closeCurrentSection();
   void openCurtain();
   void curtainCovers();
-  void loadNextSection();
+  void loadNextSection(int attempt = 1);
+  void liftCurtain();
+  void returnFromFailedLoad();
+  std::shared_ptr<OrvanSectionMC> createSection(const std::string& name, const Params& params);
   void switchSections();
   void curtainGone();
   void nextSectionOpened();
@@ -102,6 +114,9 @@ class Main : public rt::Container {
   rt::Stage& stage_;
   rt::ListenerId resizeListener_ = 0;
   std::unique_ptr<rt::PackageLoader> applicationLoader_;
+  // The names the current and the next screen were asked for by.
+  std::string currentSectionName_;
+  std::string nextSectionName_;
   bool applicationFileIn_ = false;
   rt::TimerId preloadPoll_ = 0;
   std::shared_ptr<Logger> logger_;

@@ -33,13 +33,14 @@ inline void resetServices() {
 
 class App {
  public:
-  explicit App(int width = 1024, int height = 768)
+  // `installFolder`: where the packages are read from (the build folder when empty).
+  explicit App(int width = 1024, int height = 768, const std::filesystem::path& installFolder = {})
       : privateFolder_(std::filesystem::temp_directory_path() /
                        ("aventura-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++))),
         h(width, height) {
     std::filesystem::create_directories(privateFolder_);
     rt::Storage::redirectPrivateFolder(privateFolder_);
-    rt::Storage::redirectInstallFolder(std::filesystem::current_path());
+    rt::Storage::redirectInstallFolder(installFolder.empty() ? std::filesystem::current_path() : installFolder);
     resetServices();
     http = std::make_unique<rt::HttpClient>(h.loop());
     main = Main::create(h.stage());

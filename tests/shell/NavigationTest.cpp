@@ -15,6 +15,7 @@
 #include "runtime/Debug.h"
 #include "runtime/Library.h"
 #include "runtime/Storage.h"
+#include "runtime/TextField.h"
 #include "sections/SectionInicioMC.h"
 
 namespace {
@@ -57,15 +58,29 @@ class ProbeAnimatedSectionMC : public ProbeSectionMC {
   void reportOpened() { opened(); }
 };
 
+// A window that closes before it has reported itself opened, and reports it late.
+class ProbeHastyWindowMC : public WindowMC {
+ public:
+  static inline int enables = 0;
+  void open() override {
+    close();
+    closed();
+    opened();
+  }
+  void enable() override { ++enables; }
+};
+
 void addProbeScreens() {
   auto& library = AssetManager::library();
+  library.classes().bind<ProbeHastyWindowMC>("ProbeHastyWindowMC");
   library.classes().bind<ProbeSectionMC>("ProbeSectionMC");
   library.classes().bind<ProbeMacroSectionMC>("ProbeMacroSectionMC");
   library.classes().bind<ProbeAnimatedSectionMC>("ProbeAnimatedSectionMC");
   rt::PackageContents p;
   p.name = "probe";
   for (auto [linkage, cls] : {std::pair{"section_probe_mc", "ProbeSectionMC"}, {"section_probeMacro_mc", "ProbeMacroSectionMC"},
-                              {"section_probeAnimated_mc", "ProbeAnimatedSectionMC"}}) {
+                              {"section_probeAnimated_mc", "ProbeAnimatedSectionMC"},
+                              {"window_probeHasty_mc", "ProbeHastyWindowMC"}}) {
     auto clip = std::make_shared<rt::ClipDefinition>();
     clip->className = cls;
     p.symbols.emplace_back(linkage, clip);
@@ -152,6 +167,18 @@ TEST_F(Navigation, UnknownScreenOrWindowChangesNothing) {
   EXPECT_EQ(app.main->totWindows, 0u);
 }
 
+TEST_F(Navigation, AWindowThatClosesBeforeItReportsOpenedIsRemovedAndUncounted) {
+  ProbeHastyWindowMC::enables = 0;
+  auto window = Globals::openWindow("probeHasty");
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->parent(), nullptr);
+  EXPECT_EQ(app.main->totWindows, 0u);
+  EXPECT_FALSE(Globals::onProgress());
+  EXPECT_EQ(ProbeHastyWindowMC::enables, 0);  // the late report changes nothing
+  app.h.advanceTime(1000);
+  EXPECT_FALSE(app.main->windowsCover_mc->visible());
+}
+
 TEST_F(Navigation, LoadingIndicatorOnlyOnTheFirstVisitToAPackageScreen) {
   EXPECT_FALSE(AssetManager::isAssetLoaded(AssetManager::MACRO1_ASSETS));
   EXPECT_TRUE(changeTo("probeMacro"));
@@ -200,9 +227,9 @@ TEST_F(Navigation, WindowOpenedWhileTheCoverFadesBringsItBack) {
   EXPECT_FALSE(Globals::onProgress());
 }
 
-// Nothing can go on without the screen's package: the curtain stays closed over the old screen,
-// with its indicator, and every control refuses input.
-TEST_F(Navigation, AScreenWhosePackageFailsLeavesTheCurtainClosedOverTheOldScreen) {
+// A screen whose package cannot be read is tried once more; then the curtain lifts on a new copy
+// of the screen the child came from, and input works again.
+TEST_F(Navigation, AScreenWhosePackageFailsTwiceLeadsBackToTheScreenBefore) {
   const auto folder = std::filesystem::temp_directory_path() / ("aventura-bad-macro1-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   std::ofstream(folder / "macro1_assets.pkg") << "not a package";
@@ -211,42 +238,84 @@ TEST_F(Navigation, AScreenWhosePackageFailsLeavesTheCurtainClosedOverTheOldScree
   const auto previousSink = rt::setDebugSink([&](const std::string& line) { debugLines.push_back(line); });
   const auto oldScreen = app.main->currentSection;
 
-  ASSERT_TRUE(Globals::openSection("probeMacro"));
-  const bool reported = app.tickUntil([&] {
-    return std::find(debugLines.begin(), debugLines.end(), "NEXT SECTION LOAD ERROR!!!") != debugLines.end();
-  });
-  app.h.tick(120);
+  auto asked = Globals::openSection("probeMacro");
+  ASSERT_TRUE(asked);
+  const bool back = app.tickUntil([&] { return app.main->currentSection != oldScreen && !Globals::onProgress(); });
   rt::setDebugSink(previousSink);
   rt::Storage::redirectInstallFolder(std::filesystem::current_path());
   std::filesystem::remove_all(folder);
 
-  EXPECT_TRUE(reported);
-  EXPECT_TRUE(Globals::onProgress());
-  ASSERT_TRUE(app.main->transition);
-  auto indicator = app.main->transition->child<rt::MovieClip>("cargando_mc");
-  ASSERT_TRUE(indicator);
-  EXPECT_TRUE(indicator->visible());
-  EXPECT_EQ(indicator->currentFrame(), 35);
-  EXPECT_EQ(app.main->currentSection, oldScreen);
-  EXPECT_EQ(oldScreen->parent(), app.main->sectionsHolder_mc.get());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(std::count(debugLines.begin(), debugLines.end(), "NEXT SECTION LOAD ERROR!!!"), 2);
+  const auto& logged = Main::loggedLines();
+  EXPECT_NE(std::find(logged.begin(), logged.end(), "screen probeMacro could not be loaded, back to inicio"), logged.end());
+  EXPECT_TRUE(app.sectionAs<SectionInicioMC>());
+  EXPECT_NE(app.main->currentSection, asked);
+  EXPECT_EQ(oldScreen->parent(), nullptr);
+  EXPECT_FALSE(app.main->transition);
   EXPECT_TRUE(std::find(ProbeSectionMC::calls.begin(), ProbeSectionMC::calls.end(), "init") == ProbeSectionMC::calls.end());
+  changeTo("probe");  // navigation works again
+  EXPECT_TRUE(app.sectionAs<ProbeSectionMC>());
 }
 
-TEST(StartupFailure, MissingApplicationAssetsLeaveTheChildOnTheLoadingScreenAt30) {
-  const auto folder = std::filesystem::temp_directory_path() / ("aventura-no-assets-" + std::to_string(::getpid()));
+TEST_F(Navigation, APackageThatFailsOnceOpensItsScreenOnTheSecondTry) {
+  const auto folder = std::filesystem::temp_directory_path() / ("aventura-flaky-macro1-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
-  for (const char* name : {"boot.pkg", "application.pkg", "application.json"})
-    std::filesystem::copy_file(name, folder / name, std::filesystem::copy_options::overwrite_existing);
-  App app;  // the fixture points at the build folder; point it elsewhere before the load starts
+  std::ofstream(folder / "macro1_assets.pkg") << "not a package";
   rt::Storage::redirectInstallFolder(folder);
-  app.h.tick(300);
-  const auto& lines = Main::loggedLines();
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "initial assets error"), lines.end());
-  EXPECT_EQ(std::find(lines.begin(), lines.end(), "build"), lines.end());
-  auto loader = std::dynamic_pointer_cast<SectionMainLoaderMC>(app.main->currentSection);
-  ASSERT_TRUE(loader);
-  EXPECT_EQ(loader->tmpPercent(), 30);
+  int failures = 0;
+  // The package is mended as soon as the first failure is reported, before the second try.
+  const auto previousSink = rt::setDebugSink([&](const std::string& line) {
+    if (line != "NEXT SECTION LOAD ERROR!!!") return;
+    ++failures;
+    rt::Storage::redirectInstallFolder(std::filesystem::current_path());
+  });
+  const bool indicatorShown = changeTo("probeMacro");
+  rt::setDebugSink(previousSink);
   std::filesystem::remove_all(folder);
+  EXPECT_TRUE(indicatorShown);
+  EXPECT_EQ(failures, 1);
+  EXPECT_TRUE(AssetManager::isAssetLoaded(AssetManager::MACRO1_ASSETS));
+}
+
+// A start-up package that cannot be read leaves a friendly message on the loading screen, and a
+// press tries again: with the file back in place, start-up goes on to the start screen.
+TEST(StartupFailure, AMissingStartupPackageAsksForAPressAndTriesAgain) {
+  struct Case {
+    const char* missing;
+    double stoppedAt;
+    const char* logged;
+  };
+  for (const Case c : {Case{"app_assets.pkg", 30, "initial assets error"}, Case{"application.pkg", 0, nullptr}}) {
+    SCOPED_TRACE(c.missing);
+    const auto folder = std::filesystem::temp_directory_path() / ("aventura-no-assets-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"boot.pkg", "application.pkg", "app_assets.pkg", "application.json"}) {
+      if (std::string(name) != c.missing) std::filesystem::copy_file(name, folder / name);
+    }
+    App app(1024, 768, folder);
+    app.h.tick(300);
+    const auto& lines = Main::loggedLines();
+    if (c.logged) {
+      EXPECT_NE(std::find(lines.begin(), lines.end(), c.logged), lines.end());
+    }
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), "build"), lines.end());
+    auto loader = std::dynamic_pointer_cast<SectionMainLoaderMC>(app.main->currentSection);
+    ASSERT_TRUE(loader);
+    EXPECT_LE(loader->tmpPercent(), c.stoppedAt);
+    auto message = loader->child<rt::TextField>("aviso_txt");
+    ASSERT_TRUE(message);
+    EXPECT_TRUE(message->visible());
+    EXPECT_EQ(message->text(), Main::STARTUP_PROBLEM_TEXT);
+    EXPECT_FALSE(loader->child<rt::DisplayObject>("percent_mc")->visible());
+
+    std::filesystem::copy_file(c.missing, folder / c.missing);
+    app.h.tap({512, 384}, true);
+    EXPECT_FALSE(message->visible());
+    EXPECT_TRUE(app.reach<SectionInicioMC>());
+    std::filesystem::remove_all(folder);
+  }
 }
 
 }  // namespace

@@ -12,6 +12,20 @@ SectionMainLoaderMC::~SectionMainLoaderMC() { stopChase(); }
 void SectionMainLoaderMC::onConstructed() {
   OrvanSectionMC::onConstructed();
   setTmpPercent(0);
+  hideProblem();
+}
+
+void SectionMainLoaderMC::showProblem(const std::string& text) {
+  if (auto gauge = child<rt::DisplayObject>("percent_mc")) gauge->setVisible(false);
+  if (auto message = child<rt::TextField>("aviso_txt")) {
+    message->setText(text);
+    message->setVisible(true);
+  }
+}
+
+void SectionMainLoaderMC::hideProblem() {
+  if (auto gauge = child<rt::DisplayObject>("percent_mc")) gauge->setVisible(true);
+  if (auto message = child<rt::TextField>("aviso_txt")) message->setVisible(false);
 }
 
 void SectionMainLoaderMC::setPercent(double value) { percent_ = PavikFunctions::getLimitedValue(value, 0, 100); }

@@ -15,6 +15,11 @@ class SectionMainLoaderMC : public OrvanSectionMC {
   double tmpPercent() const { return tmpPercent_; }
   void setTmpPercent(double value);
 
+  // A short message in place of the percentage, for a start-up that cannot go on; the child
+  // presses to try again.
+  void showProblem(const std::string& text);
+  void hideProblem();
+
   void open() override;
   void close() override;
 
