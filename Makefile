@@ -3,8 +3,12 @@ JOBS ?= $(shell nproc)
 BUILD_DIR ?= build
 TEST_DIR ?= build-asan
 CMAKE_FLAGS ?=
+FUZZ_DIR ?= build-fuzz
+# Seconds each fuzz target runs under `make fuzz`.
+FUZZ_SECONDS ?= 600
+FUZZ_TARGETS = SaveFileFuzz FormAnswerFuzz PackageFuzz ClipDefinitionFuzz RecipeFuzz
 
-.PHONY: setup build run test tsan bench tour clean
+.PHONY: setup build run test tsan bench tour fuzz clean
 
 setup:
 	@./scripts/setup.sh
@@ -33,5 +37,18 @@ bench: build
 tour: build
 	@cd $(BUILD_DIR) && ctest -L tour --output-on-failure
 
+# Each target in turn, for FUZZ_SECONDS, growing its corpus in $(FUZZ_DIR)/corpus from the seeds
+# in fuzz/corpus; a crash leaves its input in $(FUZZ_DIR)/crashes and stops the run.
+fuzz: setup
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUZZ=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(FUZZ_TARGETS)
+	@mkdir -p $(FUZZ_DIR)/crashes
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_DIR)/corpus/$$t; \
+	  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \
+	    $(FUZZ_DIR)/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_DIR)/crashes/$$t- $(FUZZ_DIR)/corpus/$$t fuzz/corpus/$$t || exit 1; \
+	done
+
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_DIR) build-tsan
+	rm -rf $(BUILD_DIR) $(TEST_DIR) build-tsan $(FUZZ_DIR)

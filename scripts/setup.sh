@@ -8,6 +8,7 @@ packages=(
   libcairo2-dev librsvg2-dev libzip-dev libvorbis-dev
   libcurl4-openssl-dev nlohmann-json3-dev fonts-sil-andika
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -129,12 +129,12 @@ TweenId DisplayObject::tweenTo(std::initializer_list<std::pair<std::string, doub
     p.owner = this;
     p.name = name;
     p.target = target;
-    p.get = [self, name] {
+    p.get = [self, property = name] {
       auto o = self.lock();
-      return o ? o->getProperty(name).value_or(0) : 0;
+      return o ? o->getProperty(property).value_or(0) : 0;
     };
-    p.set = [self, name](double v) {
-      if (auto o = self.lock()) o->setProperty(name, v);
+    p.set = [self, property = name](double v) {
+      if (auto o = self.lock()) o->setProperty(property, v);
     };
     p.alive = [self] { return !self.expired(); };
     props.push_back(std::move(p));
