@@ -80,8 +80,8 @@ TEST_F(SliderFixture, SizeAndBackgroundBoxes) {
   EXPECT_NEAR(slider->page(0)->picture()->width(), 406, 1e-9);  // fitted into the new size
 }
 
-// The thresholds are display pixels, whatever the scale the slider is shown at; the offset moves
-// the pages in the slider's own units, unchanged.
+// Drags are measured in the slider's own units: at any display scale the page moves exactly
+// under the finger and turns after the same swipe.
 class SliderDragTest : public SliderFixture, public ::testing::WithParamInterface<double> {};
 
 TEST_P(SliderDragTest, TableOfDrags) {
@@ -89,7 +89,7 @@ TEST_P(SliderDragTest, TableOfDrags) {
   struct Case {
     const char* what;
     std::size_t startPage;
-    double dx;  // display pixels, positive to the right
+    double dx;  // the slider's units, positive to the right
     std::size_t endPage;
     std::vector<std::string> events;
   };
@@ -114,12 +114,12 @@ TEST_P(SliderDragTest, TableOfDrags) {
     const rt::Point start{500, 150};
     h.stage().pointerDown(start);
     h.tick();
-    h.stage().pointerMove({start.x + c.dx, start.y});
+    h.stage().pointerMove({start.x + c.dx * scale, start.y});
     h.tick();
     const double offset = std::min(std::abs(c.dx), 602.0);
     EXPECT_DOUBLE_EQ(slider->diffX(), c.dx > 0 ? -offset : offset) << c.what;
     EXPECT_DOUBLE_EQ(slider->page(c.startPage)->x(), c.dx > 0 ? offset : -offset) << c.what;
-    h.stage().pointerUp({start.x + c.dx, start.y});
+    h.stage().pointerUp({start.x + c.dx * scale, start.y});
     settle();
     EXPECT_EQ(slider->currentItemIndex(), c.endPage) << c.what;
     EXPECT_EQ(events, c.events) << c.what;
@@ -132,14 +132,15 @@ TEST_P(SliderDragTest, TableOfDrags) {
 }
 
 TEST_P(SliderDragTest, ReversingTheDragSwapsTheNeighbourForTheOtherSide) {
-  auto slider = makeSlider(kFivePages, GetParam());
+  const double scale = GetParam();
+  auto slider = makeSlider(kFivePages, scale);
   h.stage().pointerDown({500, 150});
   h.tick();
-  h.stage().pointerMove({350, 150});
+  h.stage().pointerMove({500 - 150 * scale, 150});
   h.tick();
   EXPECT_EQ(shownPages(*slider), (std::vector<std::size_t>{0, 1}));
   EXPECT_DOUBLE_EQ(slider->page(1)->x(), -150 + 602);
-  h.stage().pointerMove({650, 150});
+  h.stage().pointerMove({500 + 150 * scale, 150});
   h.tick();
   EXPECT_EQ(shownPages(*slider), (std::vector<std::size_t>{0, 4}));
   EXPECT_DOUBLE_EQ(slider->page(4)->x(), 150 - 602);

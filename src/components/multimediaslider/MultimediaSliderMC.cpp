@@ -168,17 +168,18 @@ void MultimediaSliderMC::onPress(double stageX, double stageY) {
   if (!s) return;
   pressed_ = true;
   beginSent_ = false;
-  pressX_ = stageX;
+  pressX_ = globalToLocal({stageX, stageY}).x;
   direction_ = 0;
   releaseListener_ = s->addEventListener(rt::PointerEvent::POINTER_UP, [this](rt::Event&) { onRelease(); });
   tickListener_ = rt::Loop::current().onTick([this] { onDragTick(); });
 }
 
-// Display pixels, applied to the pages unchanged: the page follows the finger exactly only at scale 1.
+// In the slider's own units, so the page stays under the finger and the thresholds mean the same
+// swipe at every display scale.
 void MultimediaSliderMC::onDragTick() {
   auto s = std::dynamic_pointer_cast<rt::Stage>(stage_.lock());
   if (!s) return;
-  setDiffX(pressX_ - s->pointerPosition().x);
+  setDiffX(pressX_ - globalToLocal(s->pointerPosition()).x);
   if (!beginSent_ && std::abs(diffX_) > DRAG_BEGIN_DISTANCE) {
     beginSent_ = true;
     send(ON_SLIDE_BEGIN);
