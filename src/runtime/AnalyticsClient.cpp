@@ -2,10 +2,14 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "runtime/HttpClient.h"
+#include "runtime/Loop.h"
 
 namespace rt {
 
@@ -18,6 +22,15 @@ std::string escapeForQuery(const std::string& text) {
   std::string out = escaped ? escaped : "";
   curl_free(escaped);
   return out;
+}
+
+// A failure's text without the secret, in case a library quoted the address.
+std::string withoutSecret(std::string message, const std::string& secret) {
+  if (secret.empty()) return message;
+  for (auto at = message.find(secret); at != std::string::npos; at = message.find(secret, at)) {
+    message.replace(at, secret.size(), "***");
+  }
+  return message;
 }
 
 // Cuts at a character boundary so a long UTF-8 value stays valid.
@@ -38,6 +51,24 @@ std::unique_ptr<AnalyticsClient> AnalyticsClient::create(Config config, std::str
   return nullptr;
 }
 
+AnalyticsClient::AnalyticsClient(Config config) : config_(std::move(config)) {
+  if (!config_.nowMs) config_.nowMs = [] { return Loop::exists() ? Loop::current().clock().nowMs() : 0.0; };
+  if (config_.sessionId.empty()) {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    config_.sessionId = std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+  }
+  lastEventMs_ = config_.nowMs();
+}
+
+long long AnalyticsClient::engagementSinceLastEvent() {
+  const double now = config_.nowMs();
+  const auto elapsed = static_cast<long long>(std::llround(now - lastEventMs_));
+  lastEventMs_ = now;
+  return std::max(1LL, elapsed);
+}
+
+
+
 std::string AnalyticsClient::eventName(const std::string& category, const std::string& action) {
   std::string name;
   for (char ch : category + "_" + action) {
@@ -48,10 +79,13 @@ std::string AnalyticsClient::eventName(const std::string& category, const std::s
   return name.substr(0, kMaxNameLength);
 }
 
-std::string AnalyticsClient::payload(const std::string& clientId, const std::string& category, const std::string& action) {
-  nlohmann::json event = {{"name", eventName(category, action)},
-                          {"params", {{"category", limitedValue(category)}, {"action", limitedValue(action)}}}};
-  nlohmann::json body = {{"client_id", clientId}, {"events", nlohmann::json::array({event})}};
+std::string AnalyticsClient::payload(const Event& e) {
+  nlohmann::json params = {{"category", limitedValue(e.category)},
+                           {"action", limitedValue(e.action)},
+                           {"session_id", e.sessionId},
+                           {"engagement_time_msec", e.engagementMs}};
+  nlohmann::json event = {{"name", eventName(e.category, e.action)}, {"params", params}};
+  nlohmann::json body = {{"client_id", e.clientId}, {"events", nlohmann::json::array({event})}};
   return body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
@@ -66,10 +100,11 @@ void AnalyticsClient::sendEvent(const std::string& category, const std::string& 
     if (onFailure) onFailure("no HTTP client");
     return;
   }
-  HttpClient::current().post(url(), "application/json", payload(config_.clientId(), category, action),
-                             config_.timeoutMs, [onFailure = std::move(onFailure)](const HttpResponse& r) {
+  const Event event{config_.clientId(), category, action, config_.sessionId, engagementSinceLastEvent()};
+  HttpClient::current().post(url(), "application/json", payload(event), config_.timeoutMs,
+                             [secret = config_.apiSecret, onFailure = std::move(onFailure)](const HttpResponse& r) {
                                if (!onFailure) return;
-                               if (!r.received) onFailure(r.timedOut ? "timed out" : r.error);
+                               if (!r.received) onFailure(withoutSecret(r.timedOut ? "timed out" : r.error, secret));
                                else if (r.status < 200 || r.status >= 300)
                                  onFailure("HTTP status " + std::to_string(r.status));
                              });

@@ -16,6 +16,10 @@ class AnalyticsClient {
     // The installation's identifier, asked for at each send (it may be known only later).
     std::function<std::string()> clientId;
     double timeoutMs = 20000;
+    // Milliseconds of the run's clock; the loop's clock when not given.
+    std::function<double()> nowMs;
+    // Identifies this run of the game to GA4; made from the wall clock when empty.
+    std::string sessionId;
   };
   using Failure = std::function<void(const std::string& message)>;
 
@@ -28,14 +32,27 @@ class AnalyticsClient {
   // A name valid for GA4 (letters, digits and "_", starting with a letter, at most 40
   // characters) made from the category and the action.
   static std::string eventName(const std::string& category, const std::string& action);
-  // The request body for one event.
-  static std::string payload(const std::string& clientId, const std::string& category, const std::string& action);
+  // The request body for one event. GA4 shows events in real time only with a session and an
+  // engagement time in their parameters.
+  struct Event {
+    std::string clientId;
+    std::string category;
+    std::string action;
+    std::string sessionId;
+    long long engagementMs = 1;
+  };
+  static std::string payload(const Event& event);
+
+  const std::string& sessionId() const { return config_.sessionId; }
 
  private:
-  explicit AnalyticsClient(Config config) : config_(std::move(config)) {}
+  explicit AnalyticsClient(Config config);
   std::string url() const;
+  // Milliseconds since the previous event (since the client was made, for the first), at least 1.
+  long long engagementSinceLastEvent();
 
   Config config_;
+  double lastEventMs_ = 0;
 };
 
 }  // namespace rt

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
 #include <httplib.h>
 
 #include <mutex>
@@ -91,6 +94,32 @@ TEST(Analytics, OneEventPerScreenSetUpReachesTheServer) {
   EXPECT_EQ(server.queries()[0].find("api_secret")->second, "s3cr3t");
   // The secret never reaches the log.
   for (const auto& line : Main::loggedLines()) EXPECT_EQ(line.find("s3cr3t"), std::string::npos) << line;
+}
+
+// GA4 shows an event in real time only with a session and an engagement time.
+TEST(Analytics, EveryEventCarriesTheRunsSessionAndTheTimeSinceThePreviousEvent) {
+  CollectServer server;
+  shelltest::App app;
+  ASSERT_TRUE(app.reach<SectionInicioMC>());
+  TrackManager::init(configFor(server));
+  const double start = app.h.clock().nowMs();
+  app.h.advanceTime(1500);
+  const double first = app.h.clock().nowMs();
+  TrackManager::trackEvent("SectionMundo", "init");
+  app.h.advanceTime(2500);
+  const double second = app.h.clock().nowMs();
+  TrackManager::trackEvent("SectionMacro1", "init");
+  ASSERT_TRUE(app.tickUntil([&] { return server.bodies().size() == 2; }));
+  std::map<std::string, nlohmann::json> params;  // by category: the requests may arrive in any order
+  for (const auto& body : server.bodies()) {
+    const auto p = nlohmann::json::parse(body)["events"][0]["params"];
+    params[p["category"]] = p;
+  }
+  EXPECT_EQ(params["SectionMundo"]["engagement_time_msec"], std::llround(first - start));
+  EXPECT_EQ(params["SectionMacro1"]["engagement_time_msec"], std::llround(second - first));
+  ASSERT_TRUE(params["SectionMundo"]["session_id"].is_string());
+  EXPECT_FALSE(params["SectionMundo"]["session_id"].get<std::string>().empty());
+  EXPECT_EQ(params["SectionMundo"]["session_id"], params["SectionMacro1"]["session_id"]);
 }
 
 TEST(Analytics, FailuresAreLoggedOncePerCallAndPlayGoesOn) {
