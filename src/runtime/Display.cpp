@@ -1,10 +1,20 @@
 #include "runtime/Display.h"
 
+#include <algorithm>
+
 #include "runtime/Debug.h"
 
 namespace rt {
 
 namespace {
+// The whole of the display the window is on (or the first one).
+SDL_Rect displayBounds(SDL_Window* window) {
+  const int index = window ? std::max(0, SDL_GetWindowDisplayIndex(window)) : 0;
+  SDL_Rect bounds{0, 0, 0, 0};
+  if (SDL_GetDisplayBounds(index, &bounds) != 0) bounds = {0, 0, 0, 0};
+  return bounds;
+}
+
 SDL_Renderer* createRenderer(SDL_Window* window, const DisplayOptions& options) {
   const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
   if (!options.softwareRenderer) {
@@ -27,8 +37,13 @@ std::unique_ptr<Display> Display::open(const DisplayOptions& options) {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        options.windowWidth, options.windowHeight, flags);
+  // Where no window manager grants full screen (a kiosk, a bare X session) the window keeps the
+  // size it was made with: made as large as the display, it fills it either way.
+  const SDL_Rect whole = displayBounds(nullptr);
+  const bool wholeDisplay = options.fullscreen && whole.w > 0 && whole.h > 0;
+  SDL_Window* window = wholeDisplay ? SDL_CreateWindow(options.title.c_str(), whole.x, whole.y, whole.w, whole.h, flags)
+                                    : SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                                       SDL_WINDOWPOS_CENTERED, options.windowWidth, options.windowHeight, flags);
   if (!window) {
     debugOutput(std::string("window: ") + SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -90,6 +105,12 @@ void Display::toggleFullscreen() {
     SDL_SetWindowSize(window_, options_.windowWidth, options_.windowHeight);
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   } else {
+    // First as large as the display, for platforms where the request for full screen goes unheard.
+    const SDL_Rect whole = displayBounds(window_);
+    if (whole.w > 0 && whole.h > 0) {
+      SDL_SetWindowPosition(window_, whole.x, whole.y);
+      SDL_SetWindowSize(window_, whole.w, whole.h);
+    }
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
 }

@@ -240,6 +240,11 @@ void Stage::handleKey(const SDL_KeyboardEvent& e) {
     display_->toggleFullscreen();
     return;
   }
+  // Escape leaves full screen, as it does everywhere on the desktop.
+  if (e.keysym.sym == SDLK_ESCAPE && !e.repeat && display_ && display_->fullscreen()) {
+    display_->toggleFullscreen();
+    return;
+  }
   keyDown(e.keysym.sym, e.repeat != 0);
 }
 
@@ -305,6 +310,9 @@ void Stage::pollInput() {
   if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) handleEvent(ev);
+  // The drawable can change without a size event (full screen refused by a missing window
+  // manager, a move to a screen of another density); the layout follows what is really drawn.
+  syncSizeWithDisplay();
 }
 
 void Stage::advanceTimelines() { advanceFrame(); }

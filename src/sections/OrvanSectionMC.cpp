@@ -1,6 +1,7 @@
 #include "sections/OrvanSectionMC.h"
 
 #include "events/AssetManagerEvent.h"
+#include "events/GlobalEvent.h"
 #include "kit/windows/WindowEvent.h"
 #include "kit/windows/WindowMC.h"
 #include "managers/AssetManager.h"
@@ -38,7 +39,10 @@ void OrvanSectionMC::load() {
   AssetManager::loadAssets(assetSwf);
 }
 
-void OrvanSectionMC::init() { setVisible(true); }
+void OrvanSectionMC::init() {
+  setVisible(true);
+  resize_ = Globals::getInstance().connect(GlobalEvent::ON_RESIZE, [this](rt::Event&) { placeEdges(); });
+}
 
 void OrvanSectionMC::open() {
   if (!anim_open) opened();
@@ -49,7 +53,10 @@ void OrvanSectionMC::close() {
   if (!anim_open) closed();
 }
 
-void OrvanSectionMC::dispose() { setVisible(false); }
+void OrvanSectionMC::dispose() {
+  resize_.reset();
+  setVisible(false);
+}
 
 std::shared_ptr<WindowMC> OrvanSectionMC::openWindowWhileDisabled(const std::string& name, const Params& params) {
   disable();

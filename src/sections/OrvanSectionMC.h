@@ -31,6 +31,9 @@ class OrvanSectionMC : public SectionMC {
 
  protected:
   void onConstructed() override;
+  // Places the parts tied to an edge of the visible region: screens call it in their `init`, and
+  // it runs again whenever the visible region changes while the screen is set up.
+  virtual void placeEdges() {}
   // Disables the screen, asks for the window and enables the screen again once the window has
   // closed. Null (and the screen enabled again) when no such window exists.
   std::shared_ptr<WindowMC> openWindowWhileDisabled(const std::string& name, const Params& params = Params::object());
@@ -40,4 +43,5 @@ class OrvanSectionMC : public SectionMC {
   void stopListeningToAssets();
   rt::ListenerId loadedListener_ = 0;
   rt::ListenerId errorListener_ = 0;
+  rt::Connection resize_;
 };

@@ -23,11 +23,15 @@ void SectionCasaBuhoMC::init() {
   headerConfig->showBtnMusica = true;
   readParams();
   if (slider_) slider_->init(assetsSwf_, imgBuho_);
+  placeEdges();
+  TrackManager::trackEvent("SectionCasaBuho", "init");
+  SoundManager::playLoop("loop_mundo.mp3", AssetManager::APP_ASSETS);
+}
+
+void SectionCasaBuhoMC::placeEdges() {
   if (auto button = getChildByName("btnContenido_mc")) {
     button->setPosition(Globals::leftEdge() + CONTENIDO_FROM_LEFT, Globals::bottomEdge() - CONTENIDO_FROM_BOTTOM);
   }
-  TrackManager::trackEvent("SectionCasaBuho", "init");
-  SoundManager::playLoop("loop_mundo.mp3", AssetManager::APP_ASSETS);
 }
 
 void SectionCasaBuhoMC::readParams() {

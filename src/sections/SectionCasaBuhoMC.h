@@ -30,6 +30,7 @@ class SectionCasaBuhoMC : public OrvanSectionMC {
   void onConstructed() override;
 
  private:
+  void placeEdges() override;
   void readParams();
   void nextPage();
   void prevPage();

@@ -30,13 +30,13 @@ void SectionInicioMC::onConstructed() {
 void SectionInicioMC::init() {
   OrvanSectionMC::init();
   headerConfig->showHeader = false;
-  placeSwitches();
+  placeEdges();
   refreshOffMarks();
   TrackManager::trackEvent("SectionInicio", "init");
   SoundManager::playLoop("loop_mundo.mp3", AssetManager::APP_ASSETS);
 }
 
-void SectionInicioMC::placeSwitches() {
+void SectionInicioMC::placeEdges() {
   const double y = Globals::bottomEdge() - kSwitchesAboveBottom;
   if (auto b = child<MobileButtonMC>("btnMusica_mc")) b->setPosition(Globals::leftEdge() + kMusicFromLeft, y);
   if (auto b = child<MobileButtonMC>("btnSonido_mc")) b->setPosition(Globals::leftEdge() + kSoundFromLeft, y);

@@ -26,7 +26,7 @@ class SectionInicioMC : public OrvanSectionMC {
   void toggleMusica();
   void toggleSonido();
   void refreshOffMarks();
-  void placeSwitches();
+  void placeEdges() override;
 
   ButtonListeners buttons_;
 };

@@ -13,12 +13,12 @@ void SectionMacroMC::init() {
   headerConfig->showVolver = true;
   headerConfig->showBtnMusica = true;
   headerConfig->showBtnSonido = true;
-  place();
+  placeEdges();
   TrackManager::trackEvent(topic_.analyticsCategory, "init");
   SoundManager::playLoop("loop_mundo.mp3", AssetManager::APP_ASSETS);
 }
 
-void SectionMacroMC::place() {
+void SectionMacroMC::placeEdges() {
   for (const char* name : {"fondo_mc", "content_mc", "animacion_mc"}) {
     if (auto part = getChildByName(name)) part->setY(Globals::topEdge());
   }
@@ -46,9 +46,10 @@ Params SectionMacroMC::casaBuhoParams() const {
           {"assetsSwf", topic_.assetPackage}};
 }
 
-// Every action waits for a navigation under way to finish.
+// Every action waits for a navigation under way to finish. A game not built into this version
+// leaves its billboard quietly without effect.
 void SectionMacroMC::openGame() {
-  if (Globals::onProgress()) return;
+  if (Globals::onProgress() || !AssetManager::library().has("section_" + std::string(topic_.gameSection) + "_mc")) return;
   Globals::openSection(topic_.gameSection);
 }
 

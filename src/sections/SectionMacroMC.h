@@ -33,7 +33,7 @@ class SectionMacroMC : public OrvanSectionMC {
   Params casaBuhoParams() const;
 
  private:
-  void place();
+  void placeEdges() override;
   void openGame();
   void openCasaBuho();
   void goBack();

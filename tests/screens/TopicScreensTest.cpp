@@ -95,9 +95,9 @@ TEST(TopicScreens, GameBackAndOwlHouseRefuseInputWhileANavigationRuns) {
   EXPECT_EQ(noGame(), 0);
   Globals::complete();
 
-  // Until the game exists, asking for it is logged and changes nothing.
+  // Until the game exists, its billboard does nothing and logs nothing.
   screentest::tapOn(app, *game);
-  EXPECT_EQ(noGame(), 1);
+  EXPECT_EQ(noGame(), 0);
   app.h.tick(3);
   EXPECT_EQ(app.main->currentSection, topic);
   EXPECT_FALSE(Globals::onProgress());
@@ -113,7 +113,7 @@ TEST(TopicScreens, GameBackAndOwlHouseRefuseInputWhileANavigationRuns) {
   }
   ASSERT_TRUE(app.reach<SectionCasaBuhoMC>());
   EXPECT_EQ(app.main->currentSection, requested);
-  EXPECT_EQ(noGame(), 1);
+  EXPECT_EQ(noGame(), 0);
   EXPECT_EQ(requested->sectionParams, kCasaBuhoFromMacro1);
   const auto& lines = Main::loggedLines();
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
@@ -141,7 +141,7 @@ TEST(TopicScreens, HydrationTopicOnAPhoneShapeAndItsOwlHouse) {
 
   screentest::tapOn(app, *topic->find<MobileButtonMC>("content_mc/btnJuego_mc"));
   const auto& lines = Main::loggedLines();
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "no screen named juegoHidratacion"), 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "no screen named juegoHidratacion"), 0);
   EXPECT_EQ(app.main->currentSection, topic);
 
   EXPECT_FALSE(tapAndReach<SectionCasaBuhoMC>(app, *casa));

@@ -5,6 +5,8 @@
 #include "home/header/HeaderVidasMC.h"
 #include "kit/buttons/MobileButtonMC.h"
 #include "managers/SoundManager.h"
+#include "runtime/KeyEvent.h"
+#include "runtime/Stage.h"
 
 void HeaderMC::onConstructed() {
   stop();
@@ -89,11 +91,36 @@ void HeaderMC::toggleSonido() {
 }
 
 void HeaderMC::enable() {
-  buttons_.disableAll();
+  disable();
   if (!config_ || !config_->showHeader) return;
   for (const auto& c : controls()) {
     if ((*config_).*c.shown) buttons_.onRelease(button(c.name), c.action);
   }
+  if (config_->showVolver) listenForBackKey();
 }
 
-void HeaderMC::disable() { buttons_.disableAll(); }
+void HeaderMC::disable() {
+  buttons_.disableAll();
+  backKey_.reset();
+}
+
+// The phone's back key does what the back button would do if pressed now.
+void HeaderMC::listenForBackKey() {
+  rt::Stage* s = stage();
+  if (!s) return;
+  backKey_ = s->connect<rt::KeyEvent>(rt::KeyEvent::KEY_UP, [this](rt::KeyEvent& e) {
+    if (e.key == SDLK_AC_BACK && backButtonTakesPresses()) callHook(&HeaderConfig::functionVolver);
+  });
+}
+
+// Not while a text field is being typed in, nor when a window or its cover lies over the button.
+bool HeaderMC::backButtonTakesPresses() const {
+  rt::Stage* s = stage();
+  auto back = button("btnVolver_mc");
+  if (!s || !back || s->focus()) return false;
+  const rt::Rect box = back->getBounds(nullptr);
+  for (const rt::DisplayObject* o = s->objectUnder({box.x + box.width / 2, box.y + box.height / 2}); o; o = o->parent()) {
+    if (o == back.get()) return true;
+  }
+  return false;
+}

@@ -42,7 +42,10 @@ class HeaderMC : public rt::MovieClip {
   void toggleMusica();
   void toggleSonido();
   void callHook(std::function<void()> HeaderConfig::*hook);
+  void listenForBackKey();
+  bool backButtonTakesPresses() const;
 
   std::shared_ptr<HeaderConfig> config_;
   ButtonListeners buttons_;
+  rt::Connection backKey_;
 };
