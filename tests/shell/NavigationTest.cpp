@@ -304,10 +304,11 @@ TEST(StartupFailure, AMissingStartupPackageAsksForAPressAndTriesAgain) {
     auto loader = std::dynamic_pointer_cast<SectionMainLoaderMC>(app.main->currentSection);
     ASSERT_TRUE(loader);
     EXPECT_LE(loader->tmpPercent(), c.stoppedAt);
-    auto message = loader->child<rt::TextField>("aviso_txt");
-    ASSERT_TRUE(message);
+    auto message = loader->child<rt::DisplayObject>("aviso_mc");
+    auto field = loader->find<rt::TextField>("aviso_mc/aviso_txt");
+    ASSERT_TRUE(message && field);
     EXPECT_TRUE(message->visible());
-    EXPECT_EQ(message->text(), Main::STARTUP_PROBLEM_TEXT);
+    EXPECT_EQ(field->text(), Main::STARTUP_PROBLEM_TEXT);
     EXPECT_FALSE(loader->child<rt::DisplayObject>("percent_mc")->visible());
 
     std::filesystem::copy_file(c.missing, folder / c.missing);

@@ -17,15 +17,13 @@ void SectionMainLoaderMC::onConstructed() {
 
 void SectionMainLoaderMC::showProblem(const std::string& text) {
   if (auto gauge = child<rt::DisplayObject>("percent_mc")) gauge->setVisible(false);
-  if (auto message = child<rt::TextField>("aviso_txt")) {
-    message->setText(text);
-    message->setVisible(true);
-  }
+  if (auto field = find<rt::TextField>("aviso_mc/aviso_txt")) field->setText(text);
+  if (auto message = child<rt::DisplayObject>("aviso_mc")) message->setVisible(true);
 }
 
 void SectionMainLoaderMC::hideProblem() {
   if (auto gauge = child<rt::DisplayObject>("percent_mc")) gauge->setVisible(true);
-  if (auto message = child<rt::TextField>("aviso_txt")) message->setVisible(false);
+  if (auto message = child<rt::DisplayObject>("aviso_mc")) message->setVisible(false);
 }
 
 void SectionMainLoaderMC::setPercent(double value) { percent_ = PavikFunctions::getLimitedValue(value, 0, 100); }
