@@ -248,6 +248,41 @@ TEST_F(RunnerArt, StripsAndPlatformPiecesJoinWithoutASeam) {
   }
 }
 
+struct Strip {
+  const char* picture;
+  double period;
+  double factor;
+};
+
+// The endless strips as the game shows them on a phone's wide screen: repeated, unsmoothed, at a
+// scroll that is no multiple of their period. A seam would be one column unlike its neighbour
+// from top to bottom; the art itself never changes a whole column at once.
+TEST_F(RunnerArt, EndlessStripsShowNoSeamAtTheWidestShape) {
+  const double scale = 2340.0 / 1024.0, scroll = 5137;
+  for (const auto& s : {Strip{"montañas.png", 933, 0.9}, Strip{"agua_bottom.png", 364, 1}, Strip{"agua_top.png", 364, 1}}) {
+    SetUp();
+    auto content = page(scale);
+    auto p = picture(s.picture);
+    ASSERT_TRUE(p) << s.picture;
+    auto fill = std::make_shared<rt::TiledFill>(p);
+    fill->setSize(1024 + s.period, p->height(), std::nullopt, false);
+    fill->setPosition(std::fmod(-scroll * s.factor, s.period), 10);
+    content->addChild(fill);
+    stage_->tick();
+    auto shot = stage_->capture();
+    const int top = static_cast<int>(std::ceil(10 * scale)) + 1;
+    const int bottom = static_cast<int>((10 + p->height()) * scale) - 1;
+    int worst = 0, worstX = 0;
+    for (int x = 0; x + 1 < 2340; ++x) {
+      int changed = 0;
+      for (int y = top; y < bottom; ++y)
+        if (colourDistance(argbAt(shot.get(), x, y), argbAt(shot.get(), x + 1, y)) > 96) ++changed;
+      if (changed > worst) worst = changed, worstX = x;
+    }
+    EXPECT_LT(worst, (bottom - top) * 6 / 10) << s.picture << " column " << worstX;
+  }
+}
+
 // ---------------------------------------------------------------- the puma
 
 struct PumaClip {
@@ -418,7 +453,7 @@ TEST_F(RunnerArt, SheetOfTiles) {
 }
 
 TEST_F(RunnerArt, SheetOfPumaFrames) {
-  auto content = page(1.35);
+  auto content = page(1.05);
   double y = 96;
   for (const char* name : kPumaClips) {
     auto probe = clip(name);
@@ -426,14 +461,14 @@ TEST_F(RunnerArt, SheetOfPumaFrames) {
     for (int f = 1; f <= probe->totalFrames(); ++f) {
       auto puma = clip(name);
       puma->gotoAndStop(f);
-      const double x = 50 + ((f - 1) % 14) * 122;
-      const double rowY = y + ((f - 1) / 14) * 112;
+      const double x = 50 + ((f - 1) % 16) * 122;
+      const double rowY = y + ((f - 1) / 16) * 110;
       puma->setPosition(x, rowY);
       content->addChild(guide({x + kHitBox.x, rowY + kHitBox.y, kHitBox.width, kHitBox.height}, kRed));
       content->addChild(guide({x - 6, rowY, 12, 0.5}, kBlue));
       content->addChild(puma);
     }
-    y += ((probe->totalFrames() - 1) / 14 + 1) * 112;
+    y += ((probe->totalFrames() - 1) / 16 + 1) * 110;
   }
   shoot("runner_puma");
 }
