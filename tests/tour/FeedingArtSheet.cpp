@@ -225,59 +225,81 @@ TEST_F(FeedingArt, TongueBarClockAndPointsHaveTheirFrames) {
   shoot("piezas");
 }
 
-// The game's layout over its background, with the pieces where the game puts them on a 4:3 screen.
+// The game's layout over its background, with the pieces where the game puts them: on a 4:3 screen,
+// and on a phone, whose band of design y 148 to 620 is all it shows (the rest is shaded here).
 TEST_F(FeedingArt, GameLayoutHoldsTheNamedChildren) {
   load(1024, 768);
-  h->stage().addChild(clip("juego1_fondo_mc"));
-  auto game = clip("juego1_juego_mc");
-  ASSERT_TRUE(game);
-  for (const char* child : {"lenguaArea_mc", "personajeHolder_mc", "lengua_mc", "alimentosHolder_mc", "bonus_mc",
-                            "timer_mc"})
-    EXPECT_TRUE(game->getChildByName(child)) << child;
-  auto area = game->getChildByName("lenguaArea_mc");
-  ASSERT_TRUE(area);
-  EXPECT_DOUBLE_EQ(area->getBounds(area.get()).width, 100);
-  h->stage().addChild(game);
+  struct Band {
+    const char* name;
+    double top, bottom;
+  };
+  for (const Band& band : {Band{"juego", 0, 768}, Band{"juego_telefono", 148, 620}}) {
+    h->stage().removeChildren();
+    auto background = clip("juego1_fondo_mc");
+    background->setY(band.bottom - 768);
+    h->stage().addChild(background);
+    auto game = clip("juego1_juego_mc");
+    ASSERT_TRUE(game);
+    for (const char* child : {"lenguaArea_mc", "personajeHolder_mc", "lengua_mc", "alimentosHolder_mc", "bonus_mc",
+                              "timer_mc"})
+      EXPECT_TRUE(game->getChildByName(child)) << child;
+    auto area = game->getChildByName("lenguaArea_mc");
+    ASSERT_TRUE(area);
+    EXPECT_DOUBLE_EQ(area->getBounds(area.get()).width, 100);
+    h->stage().addChild(game);
 
-  auto frog = clip("juego1_sapo_izq1_mc");
-  frog->gotoAndStop(4);
-  auto holder = game->find<rt::Container>("personajeHolder_mc");
-  ASSERT_TRUE(holder);
-  frog->setPosition(512 - 169, 768 - 300);
-  holder->addChild(frog);
-  auto marker = frog->getChildByName("lengua_mc");
-  auto tongue = game->find<rt::MovieClip>("lengua_mc");
-  ASSERT_TRUE(marker && tongue);
-  const rt::Point root{frog->x() + marker->x(), frog->y() + marker->y()};
-  const rt::Point target{250, 300};
-  tongue->gotoAndStop(4);
-  tongue->setPosition(root.x, root.y);
-  tongue->setRotation(std::atan2(target.y - root.y, target.x - root.x) * 180 / M_PI);
-  tongue->setScaleX(std::hypot(target.x - root.x, target.y - root.y) / 300);
-  auto foods = game->find<rt::Container>("alimentosHolder_mc");
-  ASSERT_TRUE(foods);
-  const rt::Point spots[] = {{250, 300}, {700, 200}, {880, 420}, {420, 160}, {120, 480}, {600, 470}};
-  for (int i = 0; i < 6; ++i) {
-    auto food = clip("juego1_" + kFoods[static_cast<std::size_t>(i * 4 + 1) % kFoods.size()] + "_mc");
-    food->setPosition(spots[i].x, spots[i].y);
-    foods->addChild(food);
+    auto frog = clip("juego1_sapo_izq1_mc");
+    frog->gotoAndStop(4);
+    auto holder = game->find<rt::Container>("personajeHolder_mc");
+    ASSERT_TRUE(holder);
+    frog->setPosition(512 - 169, band.bottom - 300);
+    holder->addChild(frog);
+    auto marker = frog->getChildByName("lengua_mc");
+    auto tongue = game->find<rt::MovieClip>("lengua_mc");
+    ASSERT_TRUE(marker && tongue);
+    // Foods fly between the field's top and bottom bounds: under the header, above the frog.
+    const double fieldTop = band.top + 65 + 50, fieldBottom = band.bottom - 200 - 50;
+    auto at = [&](double x, double v) { return rt::Point{x, fieldTop + (fieldBottom - fieldTop) * v}; };
+    const rt::Point spots[] = {at(250, 0.5), at(700, 0.1), at(880, 0.9), at(420, 0), at(120, 1), at(600, 0.8)};
+    const rt::Point root{frog->x() + marker->x(), frog->y() + marker->y()};
+    const rt::Point target = spots[0];
+    tongue->gotoAndStop(4);
+    tongue->setPosition(root.x, root.y);
+    tongue->setRotation(std::atan2(target.y - root.y, target.x - root.x) * 180 / M_PI);
+    tongue->setScaleX(std::hypot(target.x - root.x, target.y - root.y) / 300);
+    auto foods = game->find<rt::Container>("alimentosHolder_mc");
+    ASSERT_TRUE(foods);
+    for (int i = 0; i < 6; ++i) {
+      auto food = clip("juego1_" + kFoods[static_cast<std::size_t>(i * 4 + 1) % kFoods.size()] + "_mc");
+      food->setPosition(spots[i].x, spots[i].y);
+      foods->addChild(food);
+    }
+    auto bonus = game->find<rt::Container>("bonus_mc");
+    auto bar = game->find<rt::MovieClip>("bonus_mc/barraHolder_mc/barra_mc");
+    auto glow = game->find<rt::MovieClip>("bonus_mc/glow_mc");
+    auto timer = game->find<rt::MovieClip>("timer_mc");
+    ASSERT_TRUE(bonus && bar && glow && timer);
+    bar->gotoAndStop(361);
+    glow->gotoAndStop(31);
+    bonus->setPosition(28, band.bottom - 150);
+    timer->gotoAndStop(12);
+    timer->setPosition(1024 - 163, band.top + 100);
+    game->find<rt::MovieClip>("timer_mc/content_mc")->gotoAndStop(60);
+    auto points = clip("alimentacionComboGenial_mc");
+    points->gotoAndStop(10);
+    points->setPosition(spots[1].x, spots[1].y);
+    foods->addChild(points);
+    auto shade = std::make_shared<rt::Shape>();
+    rt::ShapeStyle dim;
+    dim.fill = rt::Color::fromHex("#2B2340");
+    dim.fillAlpha = 0.6;
+    shade->addRect({0, 0, 1024, band.top}, dim);
+    shade->addRect({0, band.bottom, 1024, 768 - band.bottom}, dim);
+    dim.fillAlpha = 0.25;
+    shade->addRect({0, band.top, 1024, 65}, dim);  // where the header sits
+    h->stage().addChild(shade);
+    shoot(band.name);
   }
-  auto bonus = game->find<rt::Container>("bonus_mc");
-  auto bar = game->find<rt::MovieClip>("bonus_mc/barraHolder_mc/barra_mc");
-  auto glow = game->find<rt::MovieClip>("bonus_mc/glow_mc");
-  auto timer = game->find<rt::MovieClip>("timer_mc");
-  ASSERT_TRUE(bonus && bar && glow && timer);
-  bar->gotoAndStop(361);
-  glow->gotoAndStop(31);
-  bonus->setPosition(28, 768 - 150);
-  timer->gotoAndStop(12);
-  timer->setPosition(1024 - 163, 100);
-  game->find<rt::MovieClip>("timer_mc/content_mc")->gotoAndStop(60);
-  auto points = clip("alimentacionComboGenial_mc");
-  points->gotoAndStop(10);
-  points->setPosition(700, 200);
-  foods->addChild(points);
-  shoot("juego");
 }
 
 }  // namespace
