@@ -1,10 +1,10 @@
 #include "data/DataUsuario.h"
 
 #include "data/AppData.h"
+#include "kit/logger/LogBook.h"
 #include "kit/remote/phpgateway/PHPGateway.h"
 #include "runtime/Debug.h"
 #include "runtime/Loop.h"
-#include "shell/Main.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ void DataUsuario::setObject(const nlohmann::json& user) {
 }
 
 void DataUsuario::send() {
-  Main::logText("save user");
+  LogBook::write("save user");
   auto gateway = PHPGateway::create(
       "usuarios", "save", {{"nombre", nombre}, {"escuela", escuela}, {"departamento", departamento}, {"ano", ano}});
   auto listeners = std::make_shared<std::pair<rt::ListenerId, rt::ListenerId>>();
@@ -76,15 +76,15 @@ void DataUsuario::onSent(const PHPGatewayEvent& event) {
   const auto newId = answer.find("usuario_id");
   // An answer without an id leaves the record waiting; the next start sends it again.
   if (newId == answer.end() || newId->second.empty()) return;
-  Main::logText("usuario saved");
+  LogBook::write("usuario saved");
   id = newId->second;
   mustSave = false;
   AppData::persistData();
 }
 
 void DataUsuario::onSendFailed(const PHPGatewayEvent& event) {
-  Main::logText("error saving user");
-  Main::logText(event.errmsg);
+  LogBook::write("error saving user");
+  LogBook::write(event.errmsg);
   if (!rt::Loop::exists()) {
     rt::debugOutput("DataUsuario: no loop to retry on");
     return;

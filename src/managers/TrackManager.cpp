@@ -2,8 +2,8 @@
 
 #include "BuildSettings.h"
 #include "data/DeviceData.h"
+#include "kit/logger/LogBook.h"
 #include "runtime/Debug.h"
-#include "shell/Main.h"
 
 void TrackManager::init() {
   rt::AnalyticsClient::Config config;
@@ -20,7 +20,7 @@ void TrackManager::init(rt::AnalyticsClient::Config config) {
   if (!client_) logError(initError_);
 }
 
-void TrackManager::logError(const std::string& message) { Main::logText(ERROR_PREFIX + message); }
+void TrackManager::logError(const std::string& message) { LogBook::write(ERROR_PREFIX + message); }
 
 void TrackManager::trackEvent(const std::string& category, const std::string& action) {
   rt::debugOutput("track event " + category + "/" + action);

@@ -12,6 +12,7 @@
 #include "home/sectiontransition/SectionMainLoaderMC.h"
 #include "home/sectiontransition/SectionTransitionMC.h"
 #include "kit/PavikFunctions.h"
+#include "kit/logger/LogBook.h"
 #include "kit/logger/Logger.h"
 #include "kit/remote/phpgateway/PHPGateway.h"
 #include "kit/sections/SectionEvent.h"
@@ -53,16 +54,6 @@ constexpr double kLoggerHeight = 300;
 constexpr double kLoggerTextSize = 15;
 constexpr rt::Color kCoverColor{0x2B, 0x23, 0x40};
 
-std::vector<std::string>& rawLines() {
-  static std::vector<std::string> lines;
-  return lines;
-}
-
-std::vector<std::string>& stampedLines() {
-  static std::vector<std::string> lines;
-  return lines;
-}
-
 // Numbers in their shortest decimal form: 0.625, 1024, 1.3333333333333333.
 std::string shortest(double v) {
   char buffer[64];
@@ -74,21 +65,11 @@ std::string shortest(double v) {
 
 // ---------------------------------------------------------------- logging
 
-void Main::logText(const std::string& text) {
-  const double ms = rt::Loop::exists() ? rt::Loop::current().clock().nowMs() : 0;
-  const std::string line = std::to_string(static_cast<long long>(ms)) + " - " + text;
-  rawLines().push_back(text);
-  stampedLines().push_back(line);
-  rt::debugOutput(line);
-  if (MAININSTANCE && MAININSTANCE->logger_) MAININSTANCE->logger_->logText(line);
-}
+void Main::logText(const std::string& text) { LogBook::write(text); }
 
-const std::vector<std::string>& Main::loggedLines() { return rawLines(); }
+const std::vector<std::string>& Main::loggedLines() { return LogBook::lines(); }
 
-void Main::clearLoggedLines() {
-  rawLines().clear();
-  stampedLines().clear();
-}
+void Main::clearLoggedLines() { LogBook::clear(); }
 
 void Main::showLogger() {
   if (!MAININSTANCE || !MAININSTANCE->logger_) return;
@@ -159,7 +140,7 @@ void Main::start() {
   PHPGateway::EXECUTE_FILE = Globals::EXECUTE_FILE;
   logger_ = std::make_shared<Logger>(kLoggerWidth, kLoggerHeight, rt::Color{255, 0, 0}, kLoggerTextSize);
   logger_->setVisible(false);
-  for (const auto& line : stampedLines()) logger_->logText(line);
+  LogBook::showIn(logger_);
   addChild(logger_);
   logText("ORVAN VARNEL 2015");
   logText(rt::DeviceInfo::manufacturer() + " / " + rt::DeviceInfo::operatingSystem() + " / " +

@@ -1,0 +1,41 @@
+#include "kit/logger/LogBook.h"
+
+#include "runtime/Debug.h"
+#include "runtime/Loop.h"
+
+namespace {
+
+struct Book {
+  std::vector<std::string> lines;
+  std::vector<std::string> stamped;
+  std::weak_ptr<Logger> panel;
+};
+
+Book& book() {
+  static Book b;
+  return b;
+}
+
+}  // namespace
+
+void LogBook::write(const std::string& text) {
+  const double ms = rt::Loop::exists() ? rt::Loop::current().clock().nowMs() : 0;
+  const std::string line = std::to_string(static_cast<long long>(ms)) + " - " + text;
+  book().lines.push_back(text);
+  book().stamped.push_back(line);
+  rt::debugOutput(line);
+  if (auto panel = book().panel.lock()) panel->logText(line);
+}
+
+const std::vector<std::string>& LogBook::lines() { return book().lines; }
+
+void LogBook::clear() {
+  book().lines.clear();
+  book().stamped.clear();
+}
+
+void LogBook::showIn(const std::shared_ptr<Logger>& panel) {
+  book().panel = panel;
+  if (!panel) return;
+  for (const auto& line : book().stamped) panel->logText(line);
+}

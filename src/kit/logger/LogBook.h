@@ -1,0 +1,18 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/logger/Logger.h"
+
+// The run's log: every line any part writes, stamped with the loop's clock, sent to the debug
+// output and kept for the log panel, which may be made after the first lines.
+class LogBook {
+ public:
+  static void write(const std::string& text);
+  // The lines as written, without their stamps.
+  static const std::vector<std::string>& lines();
+  static void clear();
+  // The panel receives every stamped line so far, then each new one, while it exists.
+  static void showIn(const std::shared_ptr<Logger>& panel);
+};
