@@ -3,14 +3,15 @@
 
 #include "runtime/Event.h"
 
-// Events of the asset loader. The loaded event does not name the package: only one load is
-// outstanding at a time, and whoever started it takes the next event as its own.
+// Events of the asset loader, naming the package they are about: several loads may run at once,
+// and each listener takes only the events of the package it asked for.
 class AssetManagerEvent : public rt::Event {
  public:
   static constexpr const char* ON_ASSETS_LOADEDS = "onAssetsLoadeds";
   static constexpr const char* ON_ERROR = "onError";
 
-  explicit AssetManagerEvent(std::string type, std::string errmsg = "");
+  AssetManagerEvent(std::string type, std::string package, std::string failure = "");
 
+  std::string package;
   std::string errmsg;
 };

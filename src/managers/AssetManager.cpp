@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <list>
+#include <utility>
 
 #include "events/AssetManagerEvent.h"
 #include "runtime/Color.h"
@@ -58,9 +59,26 @@ void AssetManager::loadAssets(const std::string& package) {
     if (result.ok) {
       loaded(package);
     } else {
-      failed();
+      failed(package);
     }
   });
+}
+
+rt::Connections AssetManager::whenLoaded(const std::string& package, std::function<void()> onLoaded,
+                                         std::function<void(const std::string& errmsg)> onFailed) {
+  auto done = std::make_shared<bool>(false);
+  auto ours = [package, done](const AssetManagerEvent& e) { return e.package == package && !std::exchange(*done, true); };
+  rt::Connections connections;
+  connections
+      .on<AssetManagerEvent>(getInstance(), AssetManagerEvent::ON_ASSETS_LOADEDS,
+                             [ours, onLoaded = std::move(onLoaded)](AssetManagerEvent& e) {
+                               if (ours(e)) onLoaded();
+                             })
+      .on<AssetManagerEvent>(getInstance(), AssetManagerEvent::ON_ERROR,
+                             [ours, onFailed = std::move(onFailed)](AssetManagerEvent& e) {
+                               if (ours(e)) onFailed(e.errmsg);
+                             });
+  return connections;
 }
 
 void AssetManager::loaded(const std::string& package) {
@@ -71,12 +89,12 @@ void AssetManager::loaded(const std::string& package) {
     layer->addChild(holder);
   }
   state().registry.push_back(package);
-  AssetManagerEvent event(AssetManagerEvent::ON_ASSETS_LOADEDS);
+  AssetManagerEvent event(AssetManagerEvent::ON_ASSETS_LOADEDS, package);
   getInstance().dispatchEvent(event);
 }
 
-void AssetManager::failed() {
-  AssetManagerEvent event(AssetManagerEvent::ON_ERROR, LOAD_ERROR);
+void AssetManager::failed(const std::string& package) {
+  AssetManagerEvent event(AssetManagerEvent::ON_ERROR, package, LOAD_ERROR);
   getInstance().dispatchEvent(event);
 }
 

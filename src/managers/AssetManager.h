@@ -1,6 +1,6 @@
 #pragma once
 #include <filesystem>
-#include <vector>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +39,10 @@ class AssetManager : public rt::EventDispatcher {
   // Starts reading "<package>.pkg" from the install folder; returns at once. Later, on the loop:
   // "onAssetsLoadeds" once its definitions have joined the namespace, or "onError".
   static void loadAssets(const std::string& package);
+  // Listens for the end of one package's load, whatever other loads report meanwhile: one of the
+  // two handlers runs, once, while the connections are held.
+  [[nodiscard]] static rt::Connections whenLoaded(const std::string& package, std::function<void()> onLoaded,
+                                                  std::function<void(const std::string& errmsg)> onFailed);
   // False while a load is under way and after it failed.
   static bool isAssetLoaded(const std::string& package);
 
@@ -63,5 +67,5 @@ class AssetManager : public rt::EventDispatcher {
   static bool found(const std::string& linkage, const std::string& package, rt::SymbolKind kind);
   static rt::MovieClipPtr placeholder();
   static void loaded(const std::string& package);
-  static void failed();
+  static void failed(const std::string& package);
 };

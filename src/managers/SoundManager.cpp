@@ -5,21 +5,21 @@
 #include "runtime/Foreground.h"
 
 namespace {
-rt::ListenerId deactivateListener = 0;
-rt::ListenerId activateListener = 0;
+rt::Connections foregroundListeners;
 }  // namespace
 
 void SoundManager::init() {
   // Opening the output takes a moment: better now, behind the loading screen, than at the first sound.
   rt::AudioDevice::instance();
-  if (deactivateListener) return;
+  if (!foregroundListeners.empty()) return;
   auto& foreground = rt::Foreground::events();
-  deactivateListener = foreground.addEventListener(rt::Foreground::DEACTIVATE, [](rt::Event&) {
-    if (currentLoop_) currentLoop_->pause();
-  });
-  activateListener = foreground.addEventListener(rt::Foreground::ACTIVATE, [](rt::Event&) {
-    if (currentLoop_) currentLoop_->play();
-  });
+  foregroundListeners
+      .add(foreground, rt::Foreground::DEACTIVATE, [](rt::Event&) {
+        if (currentLoop_) currentLoop_->pause();
+      })
+      .add(foreground, rt::Foreground::ACTIVATE, [](rt::Event&) {
+        if (currentLoop_) currentLoop_->play();
+      });
 }
 
 void SoundManager::stopLoop() {
@@ -72,8 +72,5 @@ void SoundManager::reset() {
   effects_.clear();
   musica_ = sonido_ = true;
   volMusica_ = volSonido_ = 1;
-  auto& foreground = rt::Foreground::events();
-  foreground.removeEventListener(deactivateListener);
-  foreground.removeEventListener(activateListener);
-  deactivateListener = activateListener = 0;
+  foregroundListeners.clear();
 }

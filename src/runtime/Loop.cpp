@@ -33,6 +33,10 @@ ListenerId Loop::onTick(std::function<void()> fn) {
 
 void Loop::removeTick(ListenerId id) { tickListeners_.removeEventListener(id); }
 
+Connection Loop::connectTick(std::function<void()> fn) {
+  return tickListeners_.connect(ENTER_FRAME, [fn = std::move(fn)](Event&) { fn(); });
+}
+
 ListenerId Loop::onPoll(std::function<void()> fn) {
   return pollers_.addEventListener(kPoll, [fn = std::move(fn)](Event&) { fn(); });
 }

@@ -46,6 +46,8 @@ class Loop {
   // Per-frame tick listeners.
   ListenerId onTick(std::function<void()> fn);
   void removeTick(ListenerId id);
+  // The same, held by its owner: the listener goes when the connection does.
+  [[nodiscard]] Connection connectTick(std::function<void()> fn);
 
   void setParticipant(FrameParticipant* participant) { participant_ = participant; }
 

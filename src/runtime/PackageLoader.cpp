@@ -11,6 +11,7 @@
 #include "runtime/Debug.h"
 #include "runtime/Loop.h"
 #include "runtime/PackageReader.h"
+#include "runtime/SoundBuffer.h"
 #include "runtime/Storage.h"
 
 namespace rt {
@@ -104,7 +105,9 @@ void PackageLoader::startDecoding() {
   work_ = std::make_shared<Work>();
   work_->bytes = std::move(buffer_);
   buffer_ = {};
-  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);  // on the loop thread, before any worker decodes
+  // On the loop thread, before any worker decodes.
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  SoundBuffer::prepareDecoding();
   // Sounds decoded here never decode on the loop when they first play. Without an output there
   // is nothing to decode for; the worker never opens one itself.
   const auto sounds = AudioDevice::isOpen() ? PackageReader::Sounds::Decoded : PackageReader::Sounds::Encoded;

@@ -132,6 +132,12 @@ std::shared_ptr<const SoundBuffer> fail(const std::string& why) {
 
 }  // namespace
 
+void SoundBuffer::prepareDecoding() {
+  SDL_AudioCVT cvt;
+  SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, AudioDevice::kFrequency / 2, AUDIO_S16SYS, AudioDevice::kChannels,
+                    AudioDevice::kFrequency);
+}
+
 std::shared_ptr<const SoundBuffer> SoundBuffer::decode(const std::uint8_t* data, std::size_t size) {
   if (!AudioDevice::instance().ready()) return nullptr;
   ++decodesHere;

@@ -16,6 +16,9 @@ class SoundBuffer {
   // decode or there is no audio at all. Safe on a worker thread while the output stays open: it
   // touches no channel and never holds up the mixer.
   static std::shared_ptr<const SoundBuffer> decode(const std::uint8_t* data, std::size_t size);
+  // Call on the loop thread before any worker decodes: SDL picks its sample converters on first
+  // use without a lock, so two workers starting together could find none and fail.
+  static void prepareDecoding();
   // How many decodes the calling thread has run (tests watch the loop's).
   static std::uint64_t decodesOnThisThread();
 

@@ -1,6 +1,5 @@
 #include "sections/OrvanSectionMC.h"
 
-#include "events/AssetManagerEvent.h"
 #include "events/GlobalEvent.h"
 #include "kit/windows/WindowEvent.h"
 #include "kit/windows/WindowMC.h"
@@ -9,8 +8,6 @@
 
 OrvanSectionMC::OrvanSectionMC() { setVisible(false); }
 
-OrvanSectionMC::~OrvanSectionMC() { stopListeningToAssets(); }
-
 void OrvanSectionMC::onConstructed() {
   gotoAndStop(1);
   setVisible(false);
@@ -18,24 +15,17 @@ void OrvanSectionMC::onConstructed() {
 
 bool OrvanSectionMC::mustLoad() const { return !assetSwf.empty() && !AssetManager::isAssetLoaded(assetSwf); }
 
-void OrvanSectionMC::stopListeningToAssets() {
-  auto& assets = AssetManager::getInstance();
-  assets.removeEventListener(loadedListener_);
-  assets.removeEventListener(errorListener_);
-  loadedListener_ = errorListener_ = 0;
-}
-
 void OrvanSectionMC::load() {
-  auto& assets = AssetManager::getInstance();
-  loadedListener_ = assets.addEventListener(AssetManagerEvent::ON_ASSETS_LOADEDS, [this](rt::Event&) {
-    stopListeningToAssets();
-    loaded();
-  });
-  errorListener_ = assets.on<AssetManagerEvent>(AssetManagerEvent::ON_ERROR, [this](AssetManagerEvent& e) {
-    const std::string message = e.errmsg;
-    stopListeningToAssets();
-    loadingError(message);
-  });
+  assetListeners_ = AssetManager::whenLoaded(
+      assetSwf,
+      [this] {
+        assetListeners_.clear();
+        loaded();
+      },
+      [this](const std::string& errmsg) {
+        assetListeners_.clear();
+        loadingError(errmsg);
+      });
   AssetManager::loadAssets(assetSwf);
 }
 

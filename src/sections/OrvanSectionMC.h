@@ -14,7 +14,6 @@ class WindowMC;
 class OrvanSectionMC : public SectionMC {
  public:
   OrvanSectionMC();
-  ~OrvanSectionMC() override;
 
   bool anim_open = false;
   std::shared_ptr<HeaderConfig> headerConfig = std::make_shared<HeaderConfig>();
@@ -40,8 +39,6 @@ class OrvanSectionMC : public SectionMC {
   std::string assetSwf;
 
  private:
-  void stopListeningToAssets();
-  rt::ListenerId loadedListener_ = 0;
-  rt::ListenerId errorListener_ = 0;
+  rt::Connections assetListeners_;
   rt::Connection resize_;
 };

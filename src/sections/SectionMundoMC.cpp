@@ -24,8 +24,6 @@ const SectionMundoMC::Place SectionMundoMC::kPlaces[4] = {
     {"btn4_mc", "4", "HIDRATACIÓN", 201, 206, "macro2"},
 };
 
-SectionMundoMC::~SectionMundoMC() { stopWaterfalls(); }
-
 void SectionMundoMC::onConstructed() {
   OrvanSectionMC::onConstructed();
   for (const Place& place : kPlaces) {
@@ -58,14 +56,12 @@ void SectionMundoMC::open() {
 }
 
 void SectionMundoMC::startWaterfalls() {
-  stopWaterfalls();
   frameCounter_ = 0;
-  tickListener_ = rt::Loop::current().onTick([this] { stepWaterfalls(); });
+  waterfalls_ = rt::Loop::current().connectTick([this] { stepWaterfalls(); });
 }
 
 void SectionMundoMC::stopWaterfalls() {
-  if (tickListener_ && rt::Loop::exists()) rt::Loop::current().removeTick(tickListener_);
-  tickListener_ = 0;
+  waterfalls_.reset();
 }
 
 void SectionMundoMC::stepWaterfalls() {

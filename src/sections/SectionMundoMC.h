@@ -13,7 +13,6 @@ class SectionMundoMC : public OrvanSectionMC {
   static constexpr unsigned WATERFALL_TICKS_PER_FRAME = 3;
   static constexpr double TOOLTIP_SECONDS = 5;
 
-  ~SectionMundoMC() override;
 
   void init() override;
   void open() override;
@@ -44,5 +43,5 @@ class SectionMundoMC : public OrvanSectionMC {
   rt::MovieClipPtr cascadaA_;
   rt::MovieClipPtr cascadaB_;
   unsigned frameCounter_ = 0;
-  rt::ListenerId tickListener_ = 0;
+  rt::Connection waterfalls_;
 };

@@ -24,11 +24,9 @@ void AppManager::showTooltip(const std::string& text, bool arrowBelow, double x,
   layer->addChild(tooltip);
   tooltip->open(text, arrowBelow, x, y, seconds);
   std::weak_ptr<TooltipMC> weak = tooltip;
-  auto id = std::make_shared<rt::ListenerId>(0);
-  *id = tooltip->addEventListener(TooltipEvent::ON_TOOLTIP_CLOSED, [weak, id](rt::Event&) {
+  tooltip->once(TooltipEvent::ON_TOOLTIP_CLOSED, [weak](rt::Event&) {
     auto closed = weak.lock();
     if (!closed) return;
-    closed->removeEventListener(*id);
     closed->removeFromParent();
     if (current_ == closed) current_.reset();
   });

@@ -6,7 +6,6 @@
 #include "BuildSettings.h"
 #include "data/AppData.h"
 #include "events/AppDataEvent.h"
-#include "events/AssetManagerEvent.h"
 #include "events/GlobalEvent.h"
 #include "home/header/HeaderMC.h"
 #include "home/sectiontransition/SectionMainLoaderMC.h"
@@ -109,9 +108,7 @@ std::shared_ptr<Main> Main::create(rt::Stage& stage) {
 Main::Main(rt::Stage& stage) : stage_(stage) {}
 
 Main::~Main() {
-  stage_.removeEventListener(resizeListener_);
   if (preloadPoll_ && rt::Loop::exists()) rt::Loop::current().timers().cancel(preloadPoll_);
-  Globals::getInstance().removeAllEventListeners();
   if (MAININSTANCE == this) MAININSTANCE = nullptr;
 }
 
@@ -152,8 +149,7 @@ void Main::start() {
   Globals::init();
   SoundManager::init();
   applyResize(stage_.stageWidth(), stage_.stageHeight());
-  resizeListener_ = stage_.addEventListener(rt::Stage::RESIZE,
-                                            [this](rt::Event&) { applyResize(stage_.stageWidth(), stage_.stageHeight()); });
+  listeners_.add(stage_, rt::Stage::RESIZE, [this](rt::Event&) { applyResize(stage_.stageWidth(), stage_.stageHeight()); });
   ConnectionManager::init();
   TrackManager::init();
   loadBootPackage();
@@ -217,14 +213,14 @@ void Main::preloadTick() {
 }
 
 void Main::preloaded() {
-  Globals::getInstance().on<GlobalEvent>(GlobalEvent::ON_OPEN_WINDOW, [this](GlobalEvent& e) { onOpenWindow(e); });
+  listeners_.on<GlobalEvent>(Globals::getInstance(), GlobalEvent::ON_OPEN_WINDOW, [this](GlobalEvent& e) { onOpenWindow(e); });
   logText("App Preloaded");
   loadInitialData();
 }
 
 void Main::loadInitialData() {
   nextState();
-  AppData::getInstance().onceFirst({
+  startup_ = AppData::getInstance().connectFirst({
       {AppDataEvent::ON_INITIAL_DATA_LOADED,
        [this](rt::Event&) {
          logText("Initial data loaded");
@@ -247,18 +243,18 @@ void Main::loadApplicationAssets() {
 }
 
 void Main::requestApplicationAssets() {
-  AssetManager::getInstance().onceFirst({
-      {AssetManagerEvent::ON_ASSETS_LOADEDS,
-       [this](rt::Event&) {
-         logText("initial assets loadeds");
-         initSocialNetwork();
-       }},
-      {AssetManagerEvent::ON_ERROR,
-       [this](rt::Event&) {
-         logText("initial assets error");
-         offerStartupRetry([this] { requestApplicationAssets(); });
-       }},
-  });
+  startup_ = AssetManager::whenLoaded(
+      AssetManager::APP_ASSETS,
+      [this] {
+        startup_.clear();
+        logText("initial assets loadeds");
+        initSocialNetwork();
+      },
+      [this](const std::string&) {
+        startup_.clear();
+        logText("initial assets error");
+        offerStartupRetry([this] { requestApplicationAssets(); });
+      });
   AssetManager::loadAssets(AssetManager::APP_ASSETS);
 }
 
@@ -299,7 +295,7 @@ void Main::build() {
   logText("build");
   header = layoutClip<HeaderMC>("header_mc");
   headerHolder_mc->addChild(header);
-  Globals::getInstance().on<GlobalEvent>(GlobalEvent::ON_OPEN_SECTION, [this](GlobalEvent& e) { onOpenSection(e); });
+  listeners_.on<GlobalEvent>(Globals::getInstance(), GlobalEvent::ON_OPEN_SECTION, [this](GlobalEvent& e) { onOpenSection(e); });
   AppManager::mainInstance = this;
   AppManager::init();
 }
@@ -393,7 +389,7 @@ void Main::curtainCovers() {
 }
 
 void Main::loadNextSection(int attempt) {
-  nextSection->onceFirst({
+  sectionLoad_ = nextSection->connectFirst({
       {SectionEvent::ON_SECTION_LOADED, [this](rt::Event&) { liftCurtain(); }},
       {SectionEvent::ON_SECTION_LOAD_ERROR,
        [this, attempt](rt::Event&) {

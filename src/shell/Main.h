@@ -112,7 +112,6 @@ class Main : public rt::Container {
   void hideCover();
 
   rt::Stage& stage_;
-  rt::ListenerId resizeListener_ = 0;
   std::unique_ptr<rt::PackageLoader> applicationLoader_;
   // The names the current and the next screen were asked for by.
   std::string currentSectionName_;
@@ -120,4 +119,8 @@ class Main : public rt::Container {
   bool applicationFileIn_ = false;
   rt::TimerId preloadPoll_ = 0;
   std::shared_ptr<Logger> logger_;
+  // Last, so they go first: none of them outlives what it calls.
+  rt::Connections listeners_;
+  rt::Connections startup_;
+  rt::Connections sectionLoad_;
 };

@@ -7,8 +7,6 @@
 #include "runtime/PointerEvent.h"
 #include "shell/Main.h"
 
-WindowContenidoEducativoMC::~WindowContenidoEducativoMC() { stopListeningToCover(); }
-
 void WindowContenidoEducativoMC::onConstructed() {
   OrvanWindowMC::onConstructed();
   slider_ = control<MultimediaSliderMC>("slider_mc");
@@ -47,22 +45,14 @@ void WindowContenidoEducativoMC::enable() {
 
 void WindowContenidoEducativoMC::disable() {
   buttons_.disableAll();
-  stopListeningToCover();
+  coverPress_.reset();
   if (slider_) slider_->disable();
 }
 
 void WindowContenidoEducativoMC::listenToCover() {
-  stopListeningToCover();
+  coverPress_.reset();
   if (!Main::MAININSTANCE || !Main::MAININSTANCE->windowsCover_mc) return;
-  auto cover = Main::MAININSTANCE->windowsCover_mc;
-  cover_ = cover;
-  coverListener_ = cover->addEventListener(rt::PointerEvent::POINTER_DOWN, [this](rt::Event&) { close(); });
-}
-
-void WindowContenidoEducativoMC::stopListeningToCover() {
-  if (auto cover = cover_.lock()) cover->removeEventListener(coverListener_);
-  cover_.reset();
-  coverListener_ = 0;
+  coverPress_ = Main::MAININSTANCE->windowsCover_mc->connect(rt::PointerEvent::POINTER_DOWN, [this](rt::Event&) { close(); });
 }
 
 // A slide still running stops where it is.

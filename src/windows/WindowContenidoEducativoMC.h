@@ -18,7 +18,6 @@ class WindowContenidoEducativoMC : public OrvanWindowMC {
   static constexpr double ARROW_INSIDE_FRAME = 12;
   static constexpr double ARROW_OUTSIDE_FRAME = 27;
 
-  ~WindowContenidoEducativoMC() override;
 
   void open() override;
   void enable() override;
@@ -33,11 +32,9 @@ class WindowContenidoEducativoMC : public OrvanWindowMC {
 
  private:
   void listenToCover();
-  void stopListeningToCover();
 
   std::shared_ptr<MultimediaSliderMC> slider_;
   std::shared_ptr<RoundedShapeMC> frameMask_;
   ButtonListeners buttons_;
-  std::weak_ptr<rt::DisplayObject> cover_;
-  rt::ListenerId coverListener_ = 0;
+  rt::Connection coverPress_;
 };

@@ -10,8 +10,8 @@
 #include "runtime/Stage.h"
 
 MultimediaSliderMC::~MultimediaSliderMC() {
-  stopDragListening();
-  stopListeningForPresses();
+  drag_.clear();
+  press_.reset();
   stopSlide();
 }
 
@@ -127,7 +127,7 @@ void MultimediaSliderMC::disable() {
 }
 
 void MultimediaSliderMC::suspend() {
-  stopListeningForPresses();
+  press_.reset();
   if (current_) current_->disable();
 }
 
@@ -138,7 +138,7 @@ void MultimediaSliderMC::resume() {
 }
 
 void MultimediaSliderMC::dispose() {
-  stopDragListening();
+  drag_.clear();
   stopSlide();
   if (current_) current_->dispose();
 }
@@ -146,17 +146,12 @@ void MultimediaSliderMC::dispose() {
 // ---------------------------------------------------------------- dragging
 
 void MultimediaSliderMC::listenForPresses() {
-  stopListeningForPresses();
+  press_.reset();
   rt::Stage* s = stage();
   if (!s) return;
   stage_ = s->weak_from_this();
-  pressListener_ = s->on<rt::PointerEvent>(rt::PointerEvent::POINTER_DOWN,
-                                           [this](rt::PointerEvent& e) { onPress(e.stageX, e.stageY); });
-}
-
-void MultimediaSliderMC::stopListeningForPresses() {
-  if (auto s = stage_.lock()) s->removeEventListener(pressListener_);
-  pressListener_ = 0;
+  press_ = s->connect<rt::PointerEvent>(rt::PointerEvent::POINTER_DOWN,
+                                        [this](rt::PointerEvent& e) { onPress(e.stageX, e.stageY); });
 }
 
 void MultimediaSliderMC::onPress(double stageX, double stageY) {
@@ -170,8 +165,8 @@ void MultimediaSliderMC::onPress(double stageX, double stageY) {
   beginSent_ = false;
   pressX_ = globalToLocal({stageX, stageY}).x;
   direction_ = 0;
-  releaseListener_ = s->addEventListener(rt::PointerEvent::POINTER_UP, [this](rt::Event&) { onRelease(); });
-  tickListener_ = rt::Loop::current().onTick([this] { onDragTick(); });
+  drag_.add(*s, rt::PointerEvent::POINTER_UP, [this](rt::Event&) { onRelease(); });
+  drag_.add(rt::Loop::current().connectTick([this] { onDragTick(); }));
 }
 
 // In the slider's own units, so the page stays under the finger and the thresholds mean the same
@@ -186,15 +181,8 @@ void MultimediaSliderMC::onDragTick() {
   }
 }
 
-void MultimediaSliderMC::stopDragListening() {
-  if (auto s = stage_.lock()) s->removeEventListener(releaseListener_);
-  releaseListener_ = 0;
-  if (tickListener_ && rt::Loop::exists()) rt::Loop::current().removeTick(tickListener_);
-  tickListener_ = 0;
-}
-
 void MultimediaSliderMC::onRelease() {
-  stopDragListening();
+  drag_.clear();
   send(ON_SLIDE_END);
   suspend();
   stopSlide();

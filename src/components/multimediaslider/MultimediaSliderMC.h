@@ -19,7 +19,7 @@ class MultimediaSliderMC : public rt::MovieClip {
   static constexpr const char* ON_SLIDE_END = "onSlideEnd";
   static constexpr const char* ON_INDEX_CHANGED = "onIndexChanged";
   static constexpr const char* ITEM_LINKAGE = "multimediaSliderItem_mc";
-  // Offsets in display pixels: past the first a drag counts as a slide, past the second it turns the page.
+  // Offsets in the slider's own units: past the first a drag counts as a slide, past the second it turns the page.
   static constexpr double DRAG_BEGIN_DISTANCE = 100;
   static constexpr double SWITCH_DISTANCE = 200;
   static constexpr double DRAG_SECONDS = 0.2;
@@ -80,11 +80,9 @@ class MultimediaSliderMC : public rt::MovieClip {
   void hideFromHolder(const std::shared_ptr<MultimediaSliderItemMC>& page);
 
   void listenForPresses();
-  void stopListeningForPresses();
   void onPress(double stageX, double stageY);
   void onDragTick();
   void onRelease();
-  void stopDragListening();
   // Input off while a slide animates, back on at its end (if the host still wants it).
   void suspend();
   void resume();
@@ -112,7 +110,6 @@ class MultimediaSliderMC : public rt::MovieClip {
   rt::TweenId slide_ = 0;
 
   std::weak_ptr<rt::DisplayObject> stage_;
-  rt::ListenerId pressListener_ = 0;
-  rt::ListenerId releaseListener_ = 0;
-  rt::ListenerId tickListener_ = 0;
+  rt::Connection press_;
+  rt::Connections drag_;
 };

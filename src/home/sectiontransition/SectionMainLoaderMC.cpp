@@ -7,8 +7,6 @@
 #include "runtime/Loop.h"
 #include "runtime/TextField.h"
 
-SectionMainLoaderMC::~SectionMainLoaderMC() { stopChase(); }
-
 void SectionMainLoaderMC::onConstructed() {
   OrvanSectionMC::onConstructed();
   setTmpPercent(0);
@@ -40,8 +38,7 @@ void SectionMainLoaderMC::setTmpPercent(double value) {
 
 void SectionMainLoaderMC::open() {
   OrvanSectionMC::open();
-  stopChase();
-  tick_ = rt::Loop::current().onTick([this] { chase(); });
+  tick_ = rt::Loop::current().connectTick([this] { chase(); });
 }
 
 void SectionMainLoaderMC::close() {
@@ -59,6 +56,5 @@ void SectionMainLoaderMC::chase() {
 }
 
 void SectionMainLoaderMC::stopChase() {
-  if (tick_ && rt::Loop::exists()) rt::Loop::current().removeTick(tick_);
-  tick_ = 0;
+  tick_.reset();
 }

@@ -8,7 +8,6 @@ class SectionMainLoaderMC : public OrvanSectionMC {
  public:
   static constexpr const char* ON_PERCENT_COMPLETE = "onPercentComplete";
 
-  ~SectionMainLoaderMC() override;
 
   double percent() const { return percent_; }
   void setPercent(double value);
@@ -32,6 +31,6 @@ class SectionMainLoaderMC : public OrvanSectionMC {
 
   double percent_ = 0;
   double tmpPercent_ = 0;
-  rt::ListenerId tick_ = 0;
+  rt::Connection tick_;
   bool completeSent_ = false;
 };

@@ -7,8 +7,6 @@ namespace {
 constexpr const char* kAnimation = "section_transition_mc";
 }
 
-SectionTransitionMC::~SectionTransitionMC() { stopStepping(); }
-
 std::shared_ptr<rt::MovieClip> SectionTransitionMC::cargando() const { return child<rt::MovieClip>("cargando_mc"); }
 
 void SectionTransitionMC::onConstructed() {
@@ -43,8 +41,7 @@ void SectionTransitionMC::open() {
   } else {
     addChildAt(animation_, 0);
   }
-  stopStepping();
-  tick_ = rt::Loop::current().onTick([this] { stepForward(); });
+  tick_ = rt::Loop::current().connectTick([this] { stepForward(); });
 }
 
 void SectionTransitionMC::stepForward() {
@@ -58,8 +55,7 @@ void SectionTransitionMC::stepForward() {
 }
 
 void SectionTransitionMC::close() {
-  stopStepping();
-  tick_ = rt::Loop::current().onTick([this] { stepBackward(); });
+  tick_ = rt::Loop::current().connectTick([this] { stepBackward(); });
 }
 
 void SectionTransitionMC::stepBackward() {
@@ -91,6 +87,5 @@ void SectionTransitionMC::closeCargando() {
 }
 
 void SectionTransitionMC::stopStepping() {
-  if (tick_ && rt::Loop::exists()) rt::Loop::current().removeTick(tick_);
-  tick_ = 0;
+  tick_.reset();
 }

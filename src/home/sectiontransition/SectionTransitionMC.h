@@ -13,7 +13,6 @@ class SectionTransitionMC : public rt::MovieClip {
   static constexpr int CARGANDO_IN_FRAME = 35;
   static constexpr int CARGANDO_OUT_FRAME = 52;
 
-  ~SectionTransitionMC() override;
 
   void open();
   void openCargando();
@@ -34,5 +33,5 @@ class SectionTransitionMC : public rt::MovieClip {
 
   rt::MovieClipPtr animation_;
   int frames_ = 0;
-  rt::ListenerId tick_ = 0;
+  rt::Connection tick_;
 };

@@ -12,13 +12,12 @@ void ButtonListeners::onRelease(const std::shared_ptr<MobileButtonMC>& button, s
 void ButtonListeners::on(const std::shared_ptr<MobileButtonMC>& button, const char* type, std::function<void()> action) {
   if (!button) return;
   button->enable();
-  listening_.emplace_back(button, button->addEventListener(type, [action = std::move(action)](rt::Event&) { action(); }));
+  buttons_.push_back(button);
+  connections_.add(*button, type, [action = std::move(action)](rt::Event&) { action(); });
 }
 
 void ButtonListeners::disableAll() {
-  for (auto& [button, id] : listening_) {
-    button->disable();
-    button->removeEventListener(id);
-  }
-  listening_.clear();
+  for (auto& button : buttons_) button->disable();
+  buttons_.clear();
+  connections_.clear();
 }

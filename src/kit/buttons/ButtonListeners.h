@@ -1,7 +1,6 @@
 #pragma once
 #include <functional>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "runtime/EventDispatcher.h"
@@ -24,5 +23,6 @@ class ButtonListeners {
   void disableAll();
 
  private:
-  std::vector<std::pair<std::shared_ptr<MobileButtonMC>, rt::ListenerId>> listening_;
+  std::vector<std::shared_ptr<MobileButtonMC>> buttons_;
+  rt::Connections connections_;
 };

@@ -6,8 +6,6 @@
 
 ButtonMC::ButtonMC() { stop(); }
 
-ButtonMC::~ButtonMC() { stopHoverListening(); }
-
 void ButtonMC::onConstructed() {
   gotoAndStop(1);
   chooseArea();
@@ -41,13 +39,13 @@ void ButtonMC::send(const char* type) {
 }
 
 void ButtonMC::enable() {
-  stopHoverListening();
+  hover_.clear();
   setZoneActive(true);
   attachFrameActions();
   auto onZone = [this](const char* pointerType, std::function<void()> react) {
-    hoverListeners_.push_back(area_->addEventListener(pointerType, [this, react](rt::Event&) {
+    hover_.add(*area_, pointerType, [this, react](rt::Event&) {
       if (!selected_) react();
-    }));
+    });
   };
   onZone(rt::PointerEvent::POINTER_OVER, [this] {
     gotoAndPlay(static_cast<int>(iniFrame) + 1);
@@ -77,12 +75,8 @@ bool ButtonMC::pointerIsOverArea() const {
 }
 
 void ButtonMC::disable(bool backToIniFrame) {
-  stopHoverListening();
+  hover_.clear();
   setZoneActive(false);
   if (backToIniFrame) gotoAndStop(static_cast<int>(iniFrame));
 }
 
-void ButtonMC::stopHoverListening() {
-  for (auto id : hoverListeners_) area_->removeEventListener(id);
-  hoverListeners_.clear();
-}

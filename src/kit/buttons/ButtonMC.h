@@ -10,7 +10,6 @@ class ButtonEvent;
 class ButtonMC : public rt::MovieClip {
  public:
   ButtonMC();
-  ~ButtonMC() override;
 
   std::string buttonName;
   double iniFrame = 1;
@@ -39,9 +38,8 @@ class ButtonMC : public rt::MovieClip {
  private:
   void chooseArea();
   bool pointerIsOverArea() const;
-  void stopHoverListening();
 
   bool selected_ = false;
   rt::DisplayObject* area_ = this;
-  std::vector<rt::ListenerId> hoverListeners_;
+  rt::Connections hover_;
 };

@@ -10,11 +10,6 @@ MobileButtonMC::MobileButtonMC() {
   outsideFrame = 1;
 }
 
-MobileButtonMC::~MobileButtonMC() {
-  stopListeningForRelease();
-  area().removeEventListener(downListener_);
-}
-
 rt::DisplayObject* MobileButtonMC::apagado_mc() const { return getChildByName("apagado_mc").get(); }
 
 void MobileButtonMC::showOffMark(bool off) {
@@ -24,14 +19,12 @@ void MobileButtonMC::showOffMark(bool off) {
 void MobileButtonMC::enable() {
   setZoneActive(true);
   attachFrameActions();
-  area().removeEventListener(downListener_);
-  downListener_ = area().addEventListener(rt::PointerEvent::POINTER_DOWN, [this](rt::Event&) { onPress(); });
+  down_ = area().connect(rt::PointerEvent::POINTER_DOWN, [this](rt::Event&) { onPress(); });
 }
 
 void MobileButtonMC::disable(bool /*backToIniFrame*/) {
   setZoneActive(false);
-  area().removeEventListener(downListener_);
-  downListener_ = 0;
+  down_.reset();
 }
 
 void MobileButtonMC::setSelected(bool value) {
@@ -57,7 +50,7 @@ void MobileButtonMC::onPress() {
   }
   stopListeningForRelease();
   releaseStage_ = s->weak_from_this();
-  upListener_ = s->addEventListener(rt::PointerEvent::POINTER_UP, [this](rt::Event&) { onRelease(); });
+  up_ = s->connect(rt::PointerEvent::POINTER_UP, [this](rt::Event&) { onRelease(); });
   send(ButtonEvent::BUTTON_PRESSED);
 }
 
@@ -77,7 +70,6 @@ void MobileButtonMC::onRelease() {
 }
 
 void MobileButtonMC::stopListeningForRelease() {
-  if (auto s = releaseStage_.lock()) s->removeEventListener(upListener_);
+  up_.reset();
   releaseStage_.reset();
-  upListener_ = 0;
 }

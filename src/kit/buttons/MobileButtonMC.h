@@ -16,7 +16,6 @@ class MobileButtonMC : public ButtonMC {
   static constexpr double PRESS_DISTANCE = 20;
 
   MobileButtonMC();
-  ~MobileButtonMC() override;
 
   void enable() override;
   void disable(bool backToIniFrame = false) override;
@@ -37,7 +36,7 @@ class MobileButtonMC : public ButtonMC {
 
   bool pressed_ = false;
   rt::Point pressPoint_;
-  rt::ListenerId downListener_ = 0;
+  rt::Connection down_;
   std::weak_ptr<rt::DisplayObject> releaseStage_;
-  rt::ListenerId upListener_ = 0;
+  rt::Connection up_;
 };
