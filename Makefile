@@ -8,7 +8,7 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 600
 FUZZ_TARGETS = SaveFileFuzz FormAnswerFuzz PackageFuzz ClipDefinitionFuzz RecipeFuzz
 
-.PHONY: setup build run test tsan bench tour fuzz clean
+.PHONY: setup build run test package tsan bench tour fuzz clean
 
 setup:
 	@./scripts/setup.sh
@@ -24,6 +24,12 @@ test: setup
 	@cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 	@cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+# The Debian package of the release build, in $(BUILD_DIR)/package/; its dependencies come from the
+# libraries the game links (dpkg-shlibdeps).
+package: build
+	@cmake --build $(BUILD_DIR) --target package
+	@ls $(BUILD_DIR)/package/*.deb
 
 # The runtime's and the managers' threads (package loader, sound decoding) under ThreadSanitizer.
 tsan: setup
