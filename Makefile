@@ -8,13 +8,15 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 600
 FUZZ_TARGETS = SaveFileFuzz FormAnswerFuzz PackageFuzz ClipDefinitionFuzz RecipeFuzz
 
-.PHONY: setup build run test package tsan bench tour fuzz clean
+.PHONY: setup configure build run test package tsan bench tour fuzz clean
 
 setup:
 	@./scripts/setup.sh
 
-build: setup
+configure: setup
 	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+
+build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
@@ -26,9 +28,10 @@ test: setup
 	@cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
 # The Debian package of the release build, in $(BUILD_DIR)/package/; its dependencies come from the
-# libraries the game links (dpkg-shlibdeps).
-package: build
-	@cmake --build $(BUILD_DIR) --target package
+# libraries the game links (dpkg-shlibdeps). Only what is installed is built for it.
+package: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target aventura packages icons
+	@cd $(BUILD_DIR) && cpack
 	@ls $(BUILD_DIR)/package/*.deb
 
 # The runtime's and the managers' threads (package loader, sound decoding) under ThreadSanitizer.
