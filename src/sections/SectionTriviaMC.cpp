@@ -107,7 +107,7 @@ void SectionTriviaMC::answer(const std::shared_ptr<TriviaOpcionMC>& chosen) {
   Globals::progress();
   disable();
   correcta_ = chosen->opcionIndex == 0;
-  chosen->once(TriviaOpcionMC::ON_RESULTADO_COMPLETO, [this](rt::Event&) { resultShown(); });
+  result_ = chosen->connectOnce(TriviaOpcionMC::ON_RESULTADO_COMPLETO, [this](rt::Event&) { resultShown(); });
   chosen->setResultado(correcta_);
 }
 

@@ -63,5 +63,6 @@ class SectionTriviaMC : public OrvanSectionMC {
   double preguntaMiddleY_ = 0;
   std::array<std::shared_ptr<TriviaOpcionMC>, OPCIONES> opciones_;
   ButtonListeners buttons_;
+  rt::Connection result_;
   rt::TimerId pause_ = 0;
 };

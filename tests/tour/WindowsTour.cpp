@@ -1,45 +1,24 @@
-// The game windows and the trivia screen in the screenshot tour, at the desktop, wide and phone
-// shapes, with the longest texts they are given.
+// The game windows and the trivia screen in the screenshot tour, with the longest texts they are
+// given.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "../screens/ScreenFixture.h"
 #include "../shell/AppFixture.h"
+#include "TourFixture.h"
 #include "data/AppData.h"
 #include "runtime/Random.h"
 #include "sections/SectionTriviaMC.h"
 #include "sections/trivia/TriviaOpcionMC.h"
 #include "windows/WindowFinJuegoMC.h"
 
+namespace tour {
+
 namespace {
-
-struct Shape {
-  int width, height;
-};
-
-class WindowsTour : public ::testing::TestWithParam<Shape> {
- protected:
-  void shoot(shelltest::App& app, const std::string& name) {
-    const auto& p = GetParam();
-    std::filesystem::create_directories("tour");
-    const std::string path = "tour/" + std::to_string(p.width) + "x" + std::to_string(p.height) + "_" + name + ".png";
-    EXPECT_TRUE(app.h.writePng(path)) << path;
-  }
-  // Opens the window, lets it settle, shoots it and closes it again.
-  void showWindow(shelltest::App& app, const char* name, const Params& params, const std::string& shot) {
-    auto window = Globals::openWindow(name, params);
-    ASSERT_TRUE(window) << name;
-    app.h.tick(45);
-    shoot(app, shot);
-    window->close();
-    ASSERT_TRUE(screentest::waitForCoverGone(app));
-  }
-};
 
 // The longest question of both banks and the three longest answers, drawn often enough to meet
 // every question.
@@ -61,37 +40,59 @@ DataTrivia longestTexts() {
   return DataTrivia(pregunta, byLength[0], byLength[1], byLength[2]);
 }
 
-TEST_P(WindowsTour, GameWindows) {
+// The first answer that can still be chosen and is (or is not) the right one.
+std::shared_ptr<TriviaOpcionMC> answer(SectionTriviaMC& trivia, bool right) {
+  for (int i = 1; i <= SectionTriviaMC::OPCIONES; ++i) {
+    auto o = trivia.opcion(i);
+    if (!o->tachada() && (o->opcionIndex == 0) == right) return o;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TEST_P(Tour, GameWindows) {
   shelltest::App app(GetParam().width, GetParam().height);
   ASSERT_TRUE(screentest::reachMundo(app));
-  showWindow(app, "pause", Params::object(), "50_pause");
-  showWindow(app, "config", Params::object(), "51_config");
+  auto show = [&](const char* name, const Params& params, const std::string& shot) {
+    auto window = Globals::openWindow(name, params);
+    ASSERT_TRUE(window) << name;
+    app.h.tick(45);
+    shoot(app, shot);
+    window->close();
+    ASSERT_TRUE(screentest::waitForCoverGone(app));
+  };
+  show("pause", Params::object(), "50_pause");
+  show("config", Params::object(), "51_config");
   SoundManager::setMusica(false);
-  showWindow(app, "config", Params::object(), "51_config_musica_apagada");
+  show("config", Params::object(), "51_config_musica_apagada");
   SoundManager::setMusica(true);
-  showWindow(app, "finJuego",
-             {{"puntos", 120},
-              {"bestScore", 123456},
-              {"titulo", "ZUMBELO"},
-              {"texto", "Vas por buen camino, volvé a intentarlo para mejorar tu almentación."}},
-             "52_finjuego_frutas");
-  showWindow(app, "finJuego",
-             {{"puntos", 43210},
-              {"bestScore", 43210},
-              {"titulo", "TRAVALIO"},
-              {"texto", "Muy bien, tu hidratación está cada vez mejor. ¡Seguí así!"},
-              {"puntosType", WindowFinJuegoMC::PUNTOS_TYPE_GOTAS}},
-             "53_finjuego_gotas");
+  show("finJuego",
+       {{"puntos", 120},
+        {"bestScore", 123456},
+        {"titulo", "ZUMBELO"},
+        {"texto", "Vas por buen camino, volvé a intentarlo para mejorar tu almentación."}},
+       "52_finjuego_frutas");
+  show("finJuego",
+       {{"puntos", 43210},
+        {"bestScore", 43210},
+        {"titulo", "TRAVALIO"},
+        {"texto", "Muy bien, tu hidratación está cada vez mejor. ¡Seguí así!"},
+        {"puntosType", WindowFinJuegoMC::PUNTOS_TYPE_GOTAS}},
+       "53_finjuego_gotas");
+  show("finJuego", Params::object(), "53_finjuego_sin_datos");
 
   auto offer = Globals::openWindow("vidaExtra", {{"vidas", 3}});
   ASSERT_TRUE(offer);
-  app.h.tick(30 + 45);  // open, then 1.5 s of the offer
+  app.h.tick(30 + 45);  // slid in, then 1.5 s of the offer
   shoot(app, "54_vidaextra");
+  app.h.tick(90);
+  shoot(app, "54_vidaextra_casi_lleno");
   offer->close();
   ASSERT_TRUE(screentest::waitForCoverGone(app));
 }
 
-TEST_P(WindowsTour, Trivia) {
+TEST_P(Tour, Trivia) {
   shelltest::App app(GetParam().width, GetParam().height);
   ASSERT_TRUE(screentest::reachMundo(app));
   Globals::openSection("trivia", {{"game", "sapo"}, {"prevSec", "macro1"}});
@@ -105,32 +106,20 @@ TEST_P(WindowsTour, Trivia) {
   app.h.tick(20);
   shoot(app, "61_trivia_ayuda");
 
-  auto pick = [&](bool right) {
-    for (int i = 1; i <= 3; ++i) {
-      auto o = trivia->opcion(i);
-      if (!o->tachada() && (o->opcionIndex == 0) == right) return o;
-    }
-    return std::shared_ptr<TriviaOpcionMC>();
-  };
-  auto wrong = pick(false);
+  auto wrong = answer(*trivia, false);
   ASSERT_TRUE(wrong);
   screentest::tapOn(app, *wrong);
   app.h.tick(20);
   shoot(app, "62_trivia_incorrecta");
 
-  ASSERT_TRUE(app.tickUntil([&] { return app.sectionAs<SectionTriviaMC>() != trivia && app.sectionAs<SectionTriviaMC>() && !Globals::onProgress(); }));
+  ASSERT_TRUE(app.tickUntil([&] { return app.section() != trivia && app.sectionAs<SectionTriviaMC>() && !Globals::onProgress(); }));
   trivia = app.sectionAs<SectionTriviaMC>();
   trivia->setQuestion(longestTexts());
-  auto right = pick(true);
+  auto right = answer(*trivia, true);
   ASSERT_TRUE(right);
   screentest::tapOn(app, *right);
   app.h.tick(20);
   shoot(app, "63_trivia_correcta");
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, WindowsTour, ::testing::Values(Shape{1024, 768}, Shape{1920, 1080}, Shape{2340, 1080}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
-
-}  // namespace
+}  // namespace tour
