@@ -14,6 +14,7 @@
 #include "runtime/Random.h"
 #include "sections/SectionTriviaMC.h"
 #include "sections/trivia/TriviaOpcionMC.h"
+#include "windows/OrvanWindowMC.h"
 #include "windows/WindowFinJuegoMC.h"
 
 namespace tour {
@@ -64,9 +65,19 @@ TEST_P(Tour, GameWindows) {
   };
   show("pause", Params::object(), "50_pause");
   show("config", Params::object(), "51_config");
-  SoundManager::setMusica(false);
-  show("config", Params::object(), "51_config_musica_apagada");
-  SoundManager::setMusica(true);
+  {
+    // The music switched off from the window itself, so the header shows it too.
+    auto config = std::dynamic_pointer_cast<OrvanWindowMC>(Globals::openWindow("config"));
+    ASSERT_TRUE(config);
+    app.h.tick(45);
+    auto musica = config->control<MobileButtonMC>("btnMusica_mc");
+    screentest::tapOn(app, *musica);
+    app.h.tick(2);
+    shoot(app, "51_config_musica_apagada");
+    screentest::tapOn(app, *musica);
+    config->close();
+    ASSERT_TRUE(screentest::waitForCoverGone(app));
+  }
   show("finJuego",
        {{"puntos", 120},
         {"bestScore", 123456},
