@@ -295,4 +295,23 @@ TEST_F(GameWindows, VidaExtraShowsTheSavedLivesOrOne) {
   }
 }
 
+// On the widest phone shape only a band of the design area shows; every window's panel, ribbon and
+// shadow included, stays inside the screen.
+TEST(GameWindowsOnAPhone, PanelsStayInsideTheVisibleScreen) {
+  App app(2340, 1080);
+  ASSERT_TRUE(screentest::reachMundo(app));
+  const rt::Rect screen{0, 0, 2340, 1080};
+  for (const char* name : {"pause", "config", "finJuego", "vidaExtra"}) {
+    auto w = openWatched(app, name, {{"texto", "Vas por buen camino, volvé a intentarlo para mejorar tu almentación."}});
+    ASSERT_TRUE(tickUntilOpen(app, *w)) << name;
+    const rt::Rect panel = w->window->getChildByName("content_mc")->getBounds(nullptr);
+    EXPECT_GE(panel.y, screen.y) << name;
+    EXPECT_LE(panel.y + panel.height, screen.height) << name;
+    EXPECT_GE(panel.x, screen.x) << name;
+    EXPECT_LE(panel.x + panel.width, screen.width) << name;
+    w->window->close();
+    ASSERT_TRUE(tickUntilClosed(app, *w));
+  }
+}
+
 }  // namespace

@@ -247,4 +247,43 @@ TEST_F(Trivia, AnUnknownGameAsksTheDefaultGamesQuestions) {
   expectShowsQuestion(*trivia);
 }
 
+bool overlap(const rt::Rect& a, const rt::Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// At each shape the question, the answers (each at least 100 design units high) and the help button
+// are on the screen, clear of each other and of the header's buttons.
+TEST(TriviaShapes, EverythingTheChildNeedsIsOnTheScreenAndClearOfTheHeader) {
+  struct Shape {
+    int width, height;
+  };
+  for (const Shape shape : {Shape{1024, 768}, Shape{1920, 1080}, Shape{2340, 1080}}) {
+    App app(shape.width, shape.height);
+    ASSERT_TRUE(screentest::reachMundo(app));
+    Globals::openSection("trivia");
+    ASSERT_TRUE(app.reach<SectionTriviaMC>());
+    auto* trivia = app.sectionAs<SectionTriviaMC>();
+    const std::string at = std::to_string(shape.width) + "x" + std::to_string(shape.height);
+    std::vector<std::pair<std::string, rt::Rect>> parts = {
+        {"pregunta", trivia->findByPath("content_mc/pregunta_txt")->getBounds(nullptr)},
+        {"ayuda", trivia->btnAyuda()->getBounds(nullptr)}};
+    for (int i = 1; i <= 3; ++i) {
+      auto o = trivia->opcion(i);
+      EXPECT_GE(o->getBounds(trivia).height, 100) << at;
+      parts.emplace_back("opcion" + std::to_string(i), o->getBounds(nullptr));
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      const auto& [name, r] = parts[i];
+      EXPECT_GE(r.y, 0) << name << " " << at;
+      EXPECT_LE(r.y + r.height, shape.height) << name << " " << at;
+      EXPECT_GE(r.x, 0) << name << " " << at;
+      EXPECT_LE(r.x + r.width, shape.width) << name << " " << at;
+      for (std::size_t j = i + 1; j < parts.size(); ++j) EXPECT_FALSE(overlap(r, parts[j].second)) << name << " " << parts[j].first << " " << at;
+      for (const char* button : {"btnVolver_mc", "btnMusica_mc", "btnSonido_mc"}) {
+        EXPECT_FALSE(overlap(r, screentest::headerButton(app, button)->getBounds(nullptr))) << name << " " << button << " " << at;
+      }
+    }
+  }
+}
+
 }  // namespace
