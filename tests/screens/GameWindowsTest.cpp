@@ -295,20 +295,26 @@ TEST_F(GameWindows, VidaExtraShowsTheSavedLivesOrOne) {
   }
 }
 
-// On the widest phone shape only a band of the design area shows; every window's panel, ribbon and
-// shadow included, stays inside the screen.
-TEST(GameWindowsOnAPhone, PanelsStayInsideTheVisibleScreen) {
+// On the widest phone shape only a band of the design area shows; every control of every window
+// stays inside the screen.
+TEST(GameWindowsOnAPhone, ControlsStayInsideTheVisibleScreen) {
   App app(2340, 1080);
   ASSERT_TRUE(screentest::reachMundo(app));
   const rt::Rect screen{0, 0, 2340, 1080};
   for (const char* name : {"pause", "config", "finJuego", "vidaExtra"}) {
     auto w = openWatched(app, name, {{"texto", "Vas por buen camino, volvé a intentarlo para mejorar tu almentación."}});
     ASSERT_TRUE(tickUntilOpen(app, *w)) << name;
-    const rt::Rect panel = w->window->getChildByName("content_mc")->getBounds(nullptr);
-    EXPECT_GE(panel.y, screen.y) << name;
-    EXPECT_LE(panel.y + panel.height, screen.height) << name;
-    EXPECT_GE(panel.x, screen.x) << name;
-    EXPECT_LE(panel.x + panel.width, screen.width) << name;
+    auto panel = std::dynamic_pointer_cast<OrvanWindowMC>(w->window)->content();
+    ASSERT_TRUE(panel) << name;
+    for (std::size_t i = 0; i < panel->numChildren(); ++i) {
+      const auto control = panel->getChildAt(i);
+      if (control->name().empty()) continue;  // the panel's art
+      const rt::Rect r = control->getBounds(nullptr);
+      EXPECT_GE(r.y, screen.y) << name << "/" << control->name();
+      EXPECT_LE(r.y + r.height, screen.height) << name << "/" << control->name();
+      EXPECT_GE(r.x, screen.x) << name << "/" << control->name();
+      EXPECT_LE(r.x + r.width, screen.width) << name << "/" << control->name();
+    }
     w->window->close();
     ASSERT_TRUE(tickUntilClosed(app, *w));
   }

@@ -264,8 +264,15 @@ TEST(TriviaShapes, EverythingTheChildNeedsIsOnTheScreenAndClearOfTheHeader) {
     ASSERT_TRUE(app.reach<SectionTriviaMC>());
     auto* trivia = app.sectionAs<SectionTriviaMC>();
     const std::string at = std::to_string(shape.width) + "x" + std::to_string(shape.height);
+    // Longer than any question of the banks: three lines.
+    trivia->setQuestion({"Para que tus músculos y tus huesos funcionen bien todos los días, ¿qué tenés que tomar siempre?", "A", "B", "C"});
+    // The question's lines, not the rest of its box.
+    auto pregunta = trivia->find<rt::TextField>("content_mc/pregunta_txt");
+    rt::Rect lines = pregunta->getBounds(nullptr);
+    lines.height *= pregunta->textHeight() / pregunta->boxHeight();
+    EXPECT_EQ(pregunta->numLines(), 3u) << at;
     std::vector<std::pair<std::string, rt::Rect>> parts = {
-        {"pregunta", trivia->findByPath("content_mc/pregunta_txt")->getBounds(nullptr)},
+        {"pregunta", lines},
         {"ayuda", trivia->btnAyuda()->getBounds(nullptr)}};
     for (int i = 1; i <= 3; ++i) {
       auto o = trivia->opcion(i);
