@@ -54,11 +54,15 @@ void SectionTriviaMC::init() {
   headerConfig->showVolver = true;
   headerConfig->showBtnMusica = true;
   headerConfig->showBtnSonido = true;
+  placeEdges();
+  TrackManager::trackEvent("SectionTrivia", "init");
+  SoundManager::playLoop("loop_mundo.mp3", AssetManager::APP_ASSETS);
+}
+
+void SectionTriviaMC::placeEdges() {
   if (auto help = btnAyuda()) {
     help->setPosition(Globals::rightEdge() - AYUDA_FROM_RIGHT, Globals::bottomEdge() - AYUDA_FROM_BOTTOM);
   }
-  TrackManager::trackEvent("SectionTrivia", "init");
-  SoundManager::playLoop("loop_mundo.mp3", AssetManager::APP_ASSETS);
 }
 
 void SectionTriviaMC::readParams() {

@@ -45,6 +45,8 @@ class SectionTriviaMC : public OrvanSectionMC {
 
  protected:
   void onConstructed() override;
+  // The help button keeps its distance from the lower-right corner.
+  void placeEdges() override;
 
  private:
   void readParams();
