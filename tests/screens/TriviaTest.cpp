@@ -48,7 +48,10 @@ class Trivia : public ::testing::Test {
   App app;
 };
 
-std::string saveFileBytes() { return rt::Storage::privateFolder("", "").read(AppData::fileName).value_or("missing"); }
+std::string saveFileBytes() {
+  const auto file = rt::Storage::privateFolder("", "").read(AppData::fileName, std::size_t{1} << 20);
+  return file.ok() ? file.bytes : "unread";
+}
 std::filesystem::file_time_type saveFileTime() {
   return std::filesystem::last_write_time(rt::Storage::privateFolder("", "").pathOf(AppData::fileName));
 }
