@@ -13,6 +13,11 @@ std::string ParamReader::text(const Params& params, const char* key) {
   return value && value->is_string() ? value->get<std::string>() : std::string();
 }
 
+double ParamReader::number(const Params& params, const char* key) {
+  const Params* value = field(params, key);
+  return value && value->is_number() ? value->get<double>() : 0;
+}
+
 std::vector<std::string> ParamReader::texts(const Params& params, const char* key) {
   std::vector<std::string> out;
   const Params* value = field(params, key);

@@ -53,9 +53,11 @@ std::string PavikFunctions::fullInt(double n, int width) {
   // Scores are whole numbers of zero or more; anything that is not a finite number shows as 0.
   constexpr double kLargest = 1e15;
   const double whole = std::isfinite(n) ? std::trunc(std::clamp(n, -kLargest, kLargest)) : 0;
-  const std::string digits = std::to_string(static_cast<long long>(whole));
+  // A negative number keeps its sign in front of the padded digits ("-00005", never "000-5").
+  const std::string sign = whole < 0 ? "-" : "";
+  const std::string digits = std::to_string(static_cast<long long>(std::fabs(whole)));
   const int missing = width - static_cast<int>(digits.size());
-  return missing > 0 ? std::string(static_cast<std::size_t>(missing), '0') + digits : digits;
+  return sign + (missing > 0 ? std::string(static_cast<std::size_t>(missing), '0') + digits : digits);
 }
 
 double PavikFunctions::distanciaCartesiana(double x1, double y1, double x2, double y2) {

@@ -36,7 +36,8 @@ class PavikFunctions {
   static double getProportionalValue(double t, double a, double b);
   static double map(double v, double inA, double inB, double outA, double outB, bool limit = true);
 
-  // n in decimal with zeros in front up to `width` digits; longer numbers are not cut.
+  // n in decimal with zeros in front up to `width` digits; longer numbers are not cut, fractions
+  // are dropped and a negative number shows its sign before the padded digits.
   static std::string fullInt(double n, int width);
 
   static double distanciaCartesiana(double x1, double y1, double x2, double y2);

@@ -17,9 +17,15 @@
 #include "sections/SectionMacro1MC.h"
 #include "sections/SectionMacro2MC.h"
 #include "sections/SectionMundoMC.h"
+#include "sections/SectionTriviaMC.h"
+#include "sections/trivia/TriviaOpcionMC.h"
 #include "windows/WindowAcercaDeMC.h"
+#include "windows/WindowConfigMC.h"
 #include "windows/WindowContenidoEducativoMC.h"
+#include "windows/WindowFinJuegoMC.h"
 #include "windows/WindowInstruccionesMC.h"
+#include "windows/WindowPauseMC.h"
+#include "windows/WindowVidaExtraMC.h"
 
 void ApplicationClasses::bind(rt::ClassRegistry& registry) {
   registry.bind<ButtonMC>("ButtonMC");
@@ -41,4 +47,10 @@ void ApplicationClasses::bind(rt::ClassRegistry& registry) {
   registry.bind<SectionCasaBuhoMC>("SectionCasaBuhoMC");
   registry.bind<WindowContenidoEducativoMC>("WindowContenidoEducativoMC");
   registry.bind<WindowInstruccionesMC>("WindowInstruccionesMC");
+  registry.bind<WindowPauseMC>("WindowPauseMC");
+  registry.bind<WindowConfigMC>("WindowConfigMC");
+  registry.bind<WindowFinJuegoMC>("WindowFinJuegoMC");
+  registry.bind<WindowVidaExtraMC>("WindowVidaExtraMC");
+  registry.bind<SectionTriviaMC>("SectionTriviaMC");
+  registry.bind<TriviaOpcionMC>("TriviaOpcionMC");
 }

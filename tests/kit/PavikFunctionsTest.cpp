@@ -46,7 +46,7 @@ TEST(PavikFunctions, AnguloDirections) {
 
 TEST(PavikFunctions, FullInt) {
   struct Case { double n; int width; const char* expected; };
-  for (const Case& c : std::vector<Case>{{42, 5, "00042"}, {0, 5, "00000"}, {123456, 5, "123456"}, {7, 1, "7"}, {100, 3, "100"}, {42.9, 5, "00042"}, {NAN, 5, "00000"}, {INFINITY, 5, "00000"}})
+  for (const Case& c : std::vector<Case>{{42, 5, "00042"}, {0, 5, "00000"}, {123456, 5, "123456"}, {7, 1, "7"}, {100, 3, "100"}, {42.9, 5, "00042"}, {NAN, 5, "00000"}, {INFINITY, 5, "00000"}, {-5, 5, "-00005"}, {-42.7, 3, "-042"}, {-123456, 5, "-123456"}, {-0.4, 5, "00000"}})
     EXPECT_EQ(P::fullInt(c.n, c.width), c.expected) << c.n;
 }
 

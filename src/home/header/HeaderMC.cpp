@@ -56,8 +56,7 @@ void HeaderMC::setNewConfig(std::shared_ptr<HeaderConfig> config) {
   }
   if (auto b = bestScore()) b->setVisible(config_->showBestScore);
   if (auto v = vidas()) v->setVisible(config_->showVidas);
-  if (auto b = button("btnMusica_mc"); b && config_->showBtnMusica) b->showOffMark(!SoundManager::musica());
-  if (auto b = button("btnSonido_mc"); b && config_->showBtnSonido) b->showOffMark(!SoundManager::sonido());
+  refreshOffMarks();
   if (config_->showPuntos) {
     config_->functionPuntos = [this] { refreshPuntos(); };
     refreshPuntos();
@@ -72,6 +71,12 @@ void HeaderMC::setNewConfig(std::shared_ptr<HeaderConfig> config) {
   setVisible(true);
 }
 
+void HeaderMC::refreshOffMarks() {
+  if (!config_ || !config_->showHeader) return;
+  if (auto b = button("btnMusica_mc"); b && config_->showBtnMusica) b->showOffMark(!SoundManager::musica());
+  if (auto b = button("btnSonido_mc"); b && config_->showBtnSonido) b->showOffMark(!SoundManager::sonido());
+}
+
 void HeaderMC::refreshPuntos() {
   if (auto p = puntos(); p && config_) p->setPuntos(config_->puntos);
 }
@@ -82,12 +87,12 @@ void HeaderMC::refreshVidas() {
 
 void HeaderMC::toggleMusica() {
   SoundManager::setMusica(!SoundManager::musica());
-  if (auto b = button("btnMusica_mc")) b->showOffMark(!SoundManager::musica());
+  refreshOffMarks();
 }
 
 void HeaderMC::toggleSonido() {
   SoundManager::setSonido(!SoundManager::sonido());
-  if (auto b = button("btnSonido_mc")) b->showOffMark(!SoundManager::sonido());
+  refreshOffMarks();
 }
 
 void HeaderMC::enable() {

@@ -21,6 +21,9 @@ class HeaderMC : public rt::MovieClip {
   const std::shared_ptr<HeaderConfig>& config() const { return config_; }
   void enable();
   void disable();
+  // The music and sound buttons, when shown, show their off marks from the current switches; a
+  // switch flipped elsewhere (the settings window) shows here too.
+  void refreshOffMarks();
 
   std::shared_ptr<MobileButtonMC> button(const std::string& name) const;
   std::shared_ptr<HeaderPuntosMC> puntos() const;
