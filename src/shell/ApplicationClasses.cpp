@@ -14,6 +14,12 @@
 #include "runtime/ClassRegistry.h"
 #include "sections/SectionCasaBuhoMC.h"
 #include "sections/SectionInicioMC.h"
+#include "sections/SectionJuegoAlimentacionMC.h"
+#include "sections/alimentacion/JuegoAlimentacionMC.h"
+#include "sections/alimentacion/elements/AnimacionPuntosAlimentacionMC.h"
+#include "sections/alimentacion/elements/BonusAlimentacionMC.h"
+#include "sections/alimentacion/elements/PersonajeAlimentacionLenguaMC.h"
+#include "sections/alimentacion/elements/TimerAlimentacionMC.h"
 #include "sections/SectionMacro1MC.h"
 #include "sections/SectionMacro2MC.h"
 #include "sections/SectionMundoMC.h"
@@ -41,4 +47,10 @@ void ApplicationClasses::bind(rt::ClassRegistry& registry) {
   registry.bind<SectionCasaBuhoMC>("SectionCasaBuhoMC");
   registry.bind<WindowContenidoEducativoMC>("WindowContenidoEducativoMC");
   registry.bind<WindowInstruccionesMC>("WindowInstruccionesMC");
+  registry.bind<SectionJuegoAlimentacionMC>("SectionJuegoAlimentacionMC");
+  registry.bind<JuegoAlimentacionMC>("JuegoAlimentacionMC");
+  registry.bind<PersonajeAlimentacionLenguaMC>("PersonajeAlimentacionLenguaMC");
+  registry.bind<BonusAlimentacionMC>("BonusAlimentacionMC");
+  registry.bind<TimerAlimentacionMC>("TimerAlimentacionMC");
+  registry.bind<AnimacionPuntosAlimentacionMC>("AnimacionPuntosAlimentacionMC");
 }
