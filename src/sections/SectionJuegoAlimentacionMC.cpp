@@ -23,13 +23,20 @@ std::string textOf(const Params& result) { return result.is_string() ? result.ge
 
 SectionJuegoAlimentacionMC::SectionJuegoAlimentacionMC() { assetSwf = AssetManager::MACRO1_ASSETS; }
 
-void SectionJuegoAlimentacionMC::onConstructed() {
-  OrvanSectionMC::onConstructed();
+// The screen exists before its package is loaded; its background and game come from the package.
+void SectionJuegoAlimentacionMC::placeParts() {
+  auto fondo = AssetManager::getMovieClip(FONDO, AssetManager::MACRO1_ASSETS);
+  fondo->setName("fondo_mc");
+  addChild(fondo);
+  auto juego = AssetManager::getMovieClip(JUEGO, AssetManager::MACRO1_ASSETS);
+  juego->setName("juego_mc");
+  addChild(juego);
   juego_ = GameBaseMC::partOf<JuegoAlimentacionMC>(*this, "juego_mc");
 }
 
 void SectionJuegoAlimentacionMC::init() {
   OrvanSectionMC::init();
+  placeParts();
   auto& header = *headerConfig;
   header.showConfig = header.showPause = header.showPuntos = header.showVidas = true;
   if (const double best = AppData::getBestScore(AppData::GAME_SAPO); best != 0) {
@@ -49,7 +56,7 @@ void SectionJuegoAlimentacionMC::enable() {
   rt::debugOutput("enable");
   headerConfig->functionConfig = [this] { configStep(); };
   headerConfig->functionPause = [this] { pauseStep(); };
-  if (juego_->gameStatus == GameBaseMC::STATUS_INITIALIZED) instrucciones();
+  if (juego_ && juego_->gameStatus == GameBaseMC::STATUS_INITIALIZED) instrucciones();
 }
 
 void SectionJuegoAlimentacionMC::disable() {
@@ -60,7 +67,7 @@ void SectionJuegoAlimentacionMC::disable() {
 }
 
 void SectionJuegoAlimentacionMC::close() {
-  juego_->endGame();
+  if (juego_) juego_->endGame();
   gameListeners_.clear();
   OrvanSectionMC::close();
 }

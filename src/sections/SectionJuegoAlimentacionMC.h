@@ -15,6 +15,8 @@ class JuegoAlimentacionMC;
 // the extra-life offer, the recording, the end-of-game window, then a new game or the trivia.
 class SectionJuegoAlimentacionMC : public OrvanSectionMC {
  public:
+  static constexpr const char* FONDO = "juego1_fondo_mc";
+  static constexpr const char* JUEGO = "juego1_juego_mc";
   static constexpr const char* TITULO = "ZUMBELO";
   static constexpr const char* TEXTO_MEJOR = "Muy bien, tu alimentación está cada vez mejor. ¡Seguí así!";
   static constexpr const char* TEXTO_OTRO = "Vas por buen camino, volvé a intentarlo para mejorar tu alimentación.";
@@ -32,12 +34,10 @@ class SectionJuegoAlimentacionMC : public OrvanSectionMC {
 
   const std::shared_ptr<JuegoAlimentacionMC>& juego() const { return juego_; }
 
- protected:
-  void onConstructed() override;
-
  private:
   using WindowClosed = std::function<void(const Params& result)>;
 
+  void placeParts();
   void instrucciones();
   void startGame();
   void addGameListeners();

@@ -37,6 +37,32 @@ inline bool openGame(shelltest::App& app, std::uint64_t seed) {
   });
 }
 
+inline JuegoAlimentacionMC& gameOf(shelltest::App& app) {
+  return *app.sectionAs<SectionJuegoAlimentacionMC>()->juego();
+}
+
+// A press and release where a point of the game's field is drawn.
+inline void pressAt(shelltest::App& app, rt::Point gamePoint) {
+  const rt::Point p = gameOf(app).localToGlobal(gamePoint);
+  app.h.stage().pointerDown(p);
+  app.h.stage().pointerUp(p);
+}
+
+// Puts a flying food where it will be when a tongue shot now arrives.
+inline void placeForArrival(const Food& food, rt::Point at) {
+  food->setPosition(at.x - kArrival * food->speedX(), at.y);
+}
+
+// The oldest flying food, made healthy or not for the scenario (its picture does not matter).
+inline Food flyingFood(const std::vector<Food>& foods, bool healthy) {
+  for (const auto& f : foods) {
+    if (f->status != AlimentoAlimentacionMC::STATUS_VOLANDO) continue;
+    f->correcto = healthy;
+    return f;
+  }
+  return nullptr;
+}
+
 // From a fresh start through the world map and the healthy-food topic screen.
 inline bool reachTopic(shelltest::App& app) {
   if (!app.reach<SectionInicioMC>()) return false;
@@ -69,12 +95,7 @@ class Feeding : public ::testing::Test {
   PersonajeAlimentacionMC& frog() { return *game().personaje(); }
   void tick(int n = 1) { app_->h.tick(n); }
 
-  rt::Point onScreen(rt::Point gamePoint) { return game().localToGlobal(gamePoint); }
-  void pressAt(rt::Point gamePoint) {
-    const rt::Point p = onScreen(gamePoint);
-    app_->h.stage().pointerDown(p);
-    app_->h.stage().pointerUp(p);
-  }
+  void pressAt(rt::Point gamePoint) { feeding::pressAt(*app_, gamePoint); }
   void pressBonus() {
     const rt::Rect b = game().bonus()->getBounds(nullptr);
     const rt::Point p{b.x + b.width / 2, b.y + b.height / 2};
@@ -91,10 +112,6 @@ class Feeding : public ::testing::Test {
   std::vector<Food> waitForFoods(std::size_t count) {
     app_->tickUntil([&] { return game().alimentos().size() >= count; }, 400, 0);
     return game().alimentos();
-  }
-  // Puts a flying food where it will be when a tongue shot now arrives.
-  static void placeForArrival(const Food& food, rt::Point at) {
-    food->setPosition(at.x - kArrival * food->speedX(), at.y);
   }
   // Shoots at `target` with `food` placed to be there, and ticks until the tongue has arrived.
   void catchFood(const Food& food, rt::Point target) {

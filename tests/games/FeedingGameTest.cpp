@@ -12,17 +12,9 @@ namespace {
 
 using feeding::Feeding;
 using feeding::Food;
+using feeding::flyingFood;
 using feeding::kArrival;
-
-// A flying food, made unhealthy or healthy for the scenario (its picture does not matter here).
-Food flyingFood(const std::vector<Food>& foods, bool healthy) {
-  for (const auto& f : foods) {
-    if (f->status != AlimentoAlimentacionMC::STATUS_VOLANDO) continue;
-    f->correcto = healthy;
-    return f;
-  }
-  return nullptr;
-}
+using feeding::placeForArrival;
 
 TEST_F(Feeding, EachTickAdvancesEveryItemOnceEvenWhenOneLeavesDuringTheWalk) {
   auto foods = waitForFoods(3);
@@ -383,9 +375,13 @@ TEST_F(Feeding, TheShotClockOpensOnTick70AndTimesOutOnce182TicksAfterTheLastShot
   for (int t = 1; t <= 182; ++t) {
     // Foods must not be caught by chance: every shot is away from them and none happens after the press.
     tick();
-    if (t == 69) EXPECT_FALSE(timer.visible());
-    if (t == 70) EXPECT_TRUE(timer.visible());
-    if (t == 81) EXPECT_EQ(timer.currentFrame(), 12);
+    if (t == 69) {
+      EXPECT_FALSE(timer.visible());
+    } else if (t == 70) {
+      EXPECT_TRUE(timer.visible());
+    } else if (t == 81) {
+      EXPECT_EQ(timer.currentFrame(), 12);
+    }
     if (t == 181) {
       EXPECT_EQ(timeouts, 0);
       EXPECT_EQ(game().vidas(), 3u);
