@@ -10,8 +10,8 @@ class AlimentoAlimentacionEvent : public rt::Event {
  public:
   static constexpr const char* ON_REMOVE = "removeAlimento";
 
-  AlimentoAlimentacionEvent(std::string type, AlimentoAlimentacionMC* alimento_mc)
-      : rt::Event(std::move(type)), alimento_mc(alimento_mc) {}
+  AlimentoAlimentacionEvent(std::string type, AlimentoAlimentacionMC* alimento)
+      : rt::Event(std::move(type)), alimento_mc(alimento) {}
 
   AlimentoAlimentacionMC* alimento_mc;
 };

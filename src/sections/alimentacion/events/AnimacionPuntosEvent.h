@@ -10,8 +10,8 @@ class AnimacionPuntosEvent : public rt::Event {
  public:
   static constexpr const char* ON_REMOVE = "onRemove";
 
-  AnimacionPuntosEvent(std::string type, AnimacionPuntosAlimentacionMC* anim_mc)
-      : rt::Event(std::move(type)), anim_mc(anim_mc) {}
+  AnimacionPuntosEvent(std::string type, AnimacionPuntosAlimentacionMC* anim)
+      : rt::Event(std::move(type)), anim_mc(anim) {}
 
   AnimacionPuntosAlimentacionMC* anim_mc;
 };

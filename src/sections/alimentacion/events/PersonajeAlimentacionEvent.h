@@ -9,7 +9,7 @@ class PersonajeAlimentacionEvent : public rt::Event {
  public:
   static constexpr const char* ON_DISPARO_IN = "onDisparoIn";
 
-  PersonajeAlimentacionEvent(std::string type, rt::Point tgPoint) : rt::Event(std::move(type)), tgPoint(tgPoint) {}
+  PersonajeAlimentacionEvent(std::string type, rt::Point target) : rt::Event(std::move(type)), tgPoint(target) {}
 
   rt::Point tgPoint;
 };
