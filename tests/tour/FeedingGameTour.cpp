@@ -52,8 +52,8 @@ TEST_P(Tour, FeedingGame) {
   }
 
   // A streak of five shows the first praise.
-  for (int n = 0; n < 5; ++n) ASSERT_TRUE(catchAt(app, {300.0 + 90 * n, (top + bottom) / 2}, true));
-  app.h.tick(8);
+  for (int n = 0; game.continuas() < 5; ++n) ASSERT_TRUE(catchAt(app, {300.0 + 90 * n, (top + bottom) / 2}, true));
+  app.h.tick(6);
   shoot(app, "64_alimentacion_muybien");
 
   game.setRacha(JuegoAlimentacionMC::MAX_RACHA);

@@ -9,7 +9,7 @@ class PersonajeAlimentacionEvent : public rt::Event {
  public:
   static constexpr const char* ON_DISPARO_IN = "onDisparoIn";
 
-  PersonajeAlimentacionEvent(std::string type, rt::Point target) : rt::Event(std::move(type)), tgPoint(target) {}
+  PersonajeAlimentacionEvent(std::string type, rt::Point point) : rt::Event(std::move(type)), tgPoint(point) {}
 
   rt::Point tgPoint;
 };
