@@ -43,12 +43,18 @@ void SectionJuegoAlimentacionMC::init() {
     header.showBestScore = true;
     header.bestScore = best;
   }
-  if (auto fondo = getChildByName("fondo_mc")) fondo->setPosition(0, Globals::bottomEdge() - Globals::DEFAULT_HEIGHT);
+  placeEdges();
   juego_->init();
   onVidasChanged();
   onPuntosChanged();
   TrackManager::trackEvent("SectionJuegoAlimentacion", "init");
   SoundManager::playLoop("loop_arcade1.mp3", AssetManager::MACRO1_ASSETS);
+}
+
+// The background's bottom edge on the visible bottom; the game follows once it is laid out.
+void SectionJuegoAlimentacionMC::placeEdges() {
+  if (auto fondo = getChildByName("fondo_mc")) fondo->setPosition(0, Globals::bottomEdge() - Globals::DEFAULT_HEIGHT);
+  if (juego_ && juego_->gameStatus != GameBaseMC::STATUS_NULL) juego_->placeEdges();
 }
 
 void SectionJuegoAlimentacionMC::enable() {

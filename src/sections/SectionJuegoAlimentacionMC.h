@@ -34,6 +34,9 @@ class SectionJuegoAlimentacionMC : public OrvanSectionMC {
 
   const std::shared_ptr<JuegoAlimentacionMC>& juego() const { return juego_; }
 
+ protected:
+  void placeEdges() override;
+
  private:
   using WindowClosed = std::function<void(const Params& result)>;
 

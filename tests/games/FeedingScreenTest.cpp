@@ -28,9 +28,9 @@ TEST(FeedingScreen, TheTopicButtonOpensTheGameWhichShowsTheInstructionsOnlyTheFi
   auto& game = *screen->juego();
   EXPECT_EQ(game.gameStatus, "initialized") << "nothing moves under the instructions";
   EXPECT_TRUE(AppData::SAPO_INSTRUCCIONES);
-  const auto saved = rt::Storage::privateFolder("AventuraSaludable", "aventura").read(AppData::fileName);
-  ASSERT_TRUE(saved);
-  EXPECT_NE(saved->find("\"sapoInstrucciones\":\"1\""), std::string::npos) << *saved;
+  const auto saved = rt::Storage::privateFolder("AventuraSaludable", "aventura").read(AppData::fileName, 1 << 20);
+  ASSERT_TRUE(saved.ok());
+  EXPECT_NE(saved.bytes.find("\"sapoInstrucciones\":\"1\""), std::string::npos) << saved.bytes;
 
   const auto& header = *screen->headerConfig;
   EXPECT_TRUE(header.showConfig && header.showPause && header.showPuntos && header.showVidas);

@@ -75,7 +75,6 @@ void JuegoAlimentacionMC::onConstructed() {
 
 void JuegoAlimentacionMC::init() {
   GameBaseMC::init();
-  layOut();
   alimentosArray_.clear();
   puntosArray_.clear();
   alimentosHolder_->removeChildren();
@@ -84,15 +83,22 @@ void JuegoAlimentacionMC::init() {
   personaje_->lengua = lengua_;
   personaje_->init();
   personajeHolder_->addChild(personaje_);
-  personaje_->setPosition(Globals::DEFAULT_WIDTH / 2 - BOCA_X, Globals::bottomEdge() - FROG_FROM_BOTTOM);
-  posLenguaSapo = {personaje_->x() + BOCA_X, personaje_->y() + BOCA_Y};
-
-  bonus_->setPosition(Globals::leftEdge() + BONUS_FROM_LEFT, Globals::bottomEdge() - BONUS_FROM_BOTTOM);
-  timer_->setPosition(Globals::rightEdge() - TIMER_FROM_RIGHT, Globals::topEdge() + TIMER_FROM_TOP);
+  placeEdges();
 
   setPuntos(0);
   setVidas(VIDAS_INICIALES);
   drawFrsAlimento();
+}
+
+// Also when the visible region changes during a game: foods already flying keep their course.
+void JuegoAlimentacionMC::placeEdges() {
+  layOut();
+  if (personaje_) {
+    personaje_->setPosition(Globals::DEFAULT_WIDTH / 2 - BOCA_X, Globals::bottomEdge() - FROG_FROM_BOTTOM);
+    posLenguaSapo = {personaje_->x() + BOCA_X, personaje_->y() + BOCA_Y};
+  }
+  bonus_->setPosition(Globals::leftEdge() + BONUS_FROM_LEFT, Globals::bottomEdge() - BONUS_FROM_BOTTOM);
+  timer_->setPosition(Globals::rightEdge() - TIMER_FROM_RIGHT, Globals::topEdge() + TIMER_FROM_TOP);
 }
 
 // The field lies between the header and the strip the frog and the bonus bar sit in.

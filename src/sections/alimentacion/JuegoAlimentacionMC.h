@@ -38,6 +38,8 @@ class JuegoAlimentacionMC : public GameBaseMC {
 
   void init() override;
   void extraLife() override;
+  // Lays the field, the frog, the bonus bar and the shot clock out from the visible edges.
+  void placeEdges();
 
   double currentSpeed() const { return currentSpeed_; }
   void setCurrentSpeed(double value);
