@@ -12,8 +12,14 @@
 #include "kit/buttons/ButtonMC.h"
 #include "kit/buttons/MobileButtonMC.h"
 #include "runtime/ClassRegistry.h"
+#include "sections/alimentacion/elements/AnimacionPuntosAlimentacionMC.h"
+#include "sections/alimentacion/elements/BonusAlimentacionMC.h"
+#include "sections/alimentacion/elements/PersonajeAlimentacionLenguaMC.h"
+#include "sections/alimentacion/elements/TimerAlimentacionMC.h"
+#include "sections/alimentacion/JuegoAlimentacionMC.h"
 #include "sections/SectionCasaBuhoMC.h"
 #include "sections/SectionInicioMC.h"
+#include "sections/SectionJuegoAlimentacionMC.h"
 #include "sections/SectionMacro1MC.h"
 #include "sections/SectionMacro2MC.h"
 #include "sections/SectionMundoMC.h"
@@ -53,4 +59,10 @@ void ApplicationClasses::bind(rt::ClassRegistry& registry) {
   registry.bind<WindowVidaExtraMC>("WindowVidaExtraMC");
   registry.bind<SectionTriviaMC>("SectionTriviaMC");
   registry.bind<TriviaOpcionMC>("TriviaOpcionMC");
+  registry.bind<SectionJuegoAlimentacionMC>("SectionJuegoAlimentacionMC");
+  registry.bind<JuegoAlimentacionMC>("JuegoAlimentacionMC");
+  registry.bind<PersonajeAlimentacionLenguaMC>("PersonajeAlimentacionLenguaMC");
+  registry.bind<BonusAlimentacionMC>("BonusAlimentacionMC");
+  registry.bind<TimerAlimentacionMC>("TimerAlimentacionMC");
+  registry.bind<AnimacionPuntosAlimentacionMC>("AnimacionPuntosAlimentacionMC");
 }

@@ -83,24 +83,11 @@ TEST(TopicScreens, GameBackAndOwlHouseRefuseInputWhileANavigationRuns) {
   auto game = topic->find<MobileButtonMC>("content_mc/btnJuego_mc");
   auto casa = topic->child<MobileButtonMC>("btnCasaBuho_mc");
   ASSERT_TRUE(game && casa);
-  auto noGame = [] {
-    const auto& lines = Main::loggedLines();
-    return std::count(lines.begin(), lines.end(), "no screen named juegoAlimentacion");
-  };
-
   // While the busy counter is up, none of the three does anything.
   Globals::progress();
   for (const auto& button : {game, casa, back(app)}) screentest::tapOn(app, *button);
   EXPECT_FALSE(app.main->nextSection);
-  EXPECT_EQ(noGame(), 0);
   Globals::complete();
-
-  // Until the game exists, its billboard does nothing and logs nothing.
-  screentest::tapOn(app, *game);
-  EXPECT_EQ(noGame(), 0);
-  app.h.tick(3);
-  EXPECT_EQ(app.main->currentSection, topic);
-  EXPECT_FALSE(Globals::onProgress());
 
   // A second tap on any of them while the change to the owl's house runs does nothing.
   screentest::tapOn(app, *casa);
@@ -113,7 +100,6 @@ TEST(TopicScreens, GameBackAndOwlHouseRefuseInputWhileANavigationRuns) {
   }
   ASSERT_TRUE(app.reach<SectionCasaBuhoMC>());
   EXPECT_EQ(app.main->currentSection, requested);
-  EXPECT_EQ(noGame(), 0);
   EXPECT_EQ(requested->sectionParams, kCasaBuhoFromMacro1);
   const auto& lines = Main::loggedLines();
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(),

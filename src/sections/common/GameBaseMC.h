@@ -1,8 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <type_traits>
 
+#include "runtime/ClipDefinition.h"
 #include "runtime/MovieClip.h"
 
 // The base of both arcade games: status, points and lives, and the pause, resume and extra-life
@@ -34,6 +37,18 @@ class GameBaseMC : public rt::MovieClip {
   // clip together with every clip nested in it.
   static void stopAll(rt::DisplayObject& object);
   static void showFrame(rt::MovieClip& clip, int frame);
+
+  // The layout's child of that class or, when the layout lacks it, an empty one of the class
+  // added in its place, so a game always has every part it drives.
+  template <class T>
+  static std::shared_ptr<T> partOf(rt::Container& parent, const char* name) {
+    if (auto found = parent.child<T>(name)) return found;
+    auto standIn = std::make_shared<T>();
+    if constexpr (std::is_base_of_v<rt::MovieClip, T>) standIn->build(std::make_shared<rt::ClipDefinition>(), nullptr);
+    standIn->setName(name);
+    parent.addChild(standIn);
+    return standIn;
+  }
 
   double puntos() const { return puntos_; }
   // Sends "onPuntosChanged" on every store, also of the same value.
