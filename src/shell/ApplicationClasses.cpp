@@ -14,9 +14,13 @@
 #include "runtime/ClassRegistry.h"
 #include "sections/SectionCasaBuhoMC.h"
 #include "sections/SectionInicioMC.h"
+#include "sections/SectionJuegoHidratacionMC.h"
 #include "sections/SectionMacro1MC.h"
 #include "sections/SectionMacro2MC.h"
 #include "sections/SectionMundoMC.h"
+#include "sections/hidratacion/JuegoHidratacionMC.h"
+#include "sections/hidratacion/ui/EnergiaHidratacionMC.h"
+#include "sections/hidratacion/ui/TimerHidratacionMC.h"
 #include "windows/WindowAcercaDeMC.h"
 #include "windows/WindowContenidoEducativoMC.h"
 #include "windows/WindowInstruccionesMC.h"
@@ -41,4 +45,8 @@ void ApplicationClasses::bind(rt::ClassRegistry& registry) {
   registry.bind<SectionCasaBuhoMC>("SectionCasaBuhoMC");
   registry.bind<WindowContenidoEducativoMC>("WindowContenidoEducativoMC");
   registry.bind<WindowInstruccionesMC>("WindowInstruccionesMC");
+  registry.bind<SectionJuegoHidratacionMC>("SectionJuegoHidratacionMC");
+  registry.bind<JuegoHidratacionMC>("JuegoHidratacionMC");
+  registry.bind<TimerHidratacionMC>("TimerHidratacionMC");
+  registry.bind<EnergiaHidratacionMC>("EnergiaHidratacionMC");
 }
