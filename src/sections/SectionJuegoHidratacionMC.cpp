@@ -73,11 +73,9 @@ void SectionJuegoHidratacionMC::openWindowThen(const std::string& name, const Pa
     whenClosed(Params());
     return;
   }
-  std::weak_ptr<rt::DisplayObject> self = weak_from_this();
   WindowMC* raw = window.get();
-  window->once(WindowEvent::ON_WINDOW_CLOSED, [self, raw, whenClosed](rt::Event&) {
-    if (self.lock()) whenClosed(raw->windowResult);
-  });
+  windowClosed_ = window->connectOnce(WindowEvent::ON_WINDOW_CLOSED,
+                                      [raw, whenClosed](rt::Event&) { whenClosed(raw->windowResult); });
 }
 
 // ---------------------------------------------------------------- instructions and start
@@ -100,11 +98,11 @@ void SectionJuegoHidratacionMC::showInstructions(std::function<void()> whenClose
 }
 
 void SectionJuegoHidratacionMC::startGame() {
-  puntosListener_ = juego_->addEventListener(GameEvent::ON_PUNTOS_CHANGED, [this](rt::Event&) {
+  gameListeners_.add(*juego_, GameEvent::ON_PUNTOS_CHANGED, [this](rt::Event&) {
     headerConfig->puntos = juego_->puntos();
     if (headerConfig->functionPuntos) headerConfig->functionPuntos();
   });
-  endedListener_ = juego_->addEventListener(GameEvent::ON_GAME_ENDED, [this](rt::Event&) { onGameEnded(); });
+  gameListeners_.add(*juego_, GameEvent::ON_GAME_ENDED, [this](rt::Event&) { onGameEnded(); });
   juego_->startGame();
   enable();
 }
@@ -148,8 +146,7 @@ void SectionJuegoHidratacionMC::onSettingsClosed(const Params& result) {
 
 void SectionJuegoHidratacionMC::onGameEnded() {
   disable();
-  juego_->removeEventListener(puntosListener_);
-  juego_->removeEventListener(endedListener_);
+  gameListeners_.clear();
   const double puntos = juego_->puntos();
   const double before = AppData::getBestScore(AppData::GAME_HIDRATACION);
   AppData::addGame(AppData::GAME_HIDRATACION, puntos);

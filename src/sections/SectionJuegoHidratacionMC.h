@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kit/Params.h"
+#include "runtime/EventDispatcher.h"
 #include "sections/OrvanSectionMC.h"
 
 class JuegoHidratacionMC;
@@ -45,6 +46,6 @@ class SectionJuegoHidratacionMC : public OrvanSectionMC {
 
   std::vector<std::string> instrucciones_{"instrucciones_2_1.png", "instrucciones_2_2.png", "instrucciones_2_3.png"};
   std::shared_ptr<JuegoHidratacionMC> juego_;
-  rt::ListenerId puntosListener_ = 0;
-  rt::ListenerId endedListener_ = 0;
+  rt::Connections gameListeners_;
+  rt::Connection windowClosed_;
 };

@@ -269,11 +269,10 @@ void JuegoHidratacionMC::startGame() {
 
 void JuegoHidratacionMC::addGameListeners() {
   GameBaseMC::addGameListeners();
-  inputStage_ = stage();
-  if (inputStage_) {
-    pressListener_ = inputStage_->addEventListener(rt::PointerEvent::POINTER_DOWN, [this](rt::Event&) { onPress(); });
+  if (rt::Stage* display = stage()) {
+    input_.add(*display, rt::PointerEvent::POINTER_DOWN, [this](rt::Event&) { onPress(); });
     if (HidratacionData::TESTING)
-      keyListener_ = inputStage_->on<rt::KeyEvent>(rt::KeyEvent::KEY_DOWN, [this](rt::KeyEvent& e) {
+      input_.on<rt::KeyEvent>(*display, rt::KeyEvent::KEY_DOWN, [this](rt::KeyEvent& e) {
         if (e.key == SDLK_SPACE) onFrame();
       });
   }
@@ -283,12 +282,7 @@ void JuegoHidratacionMC::addGameListeners() {
 void JuegoHidratacionMC::removeGameListeners() {
   GameBaseMC::removeGameListeners();
   detachTick();
-  if (inputStage_) {
-    inputStage_->removeEventListener(pressListener_);
-    inputStage_->removeEventListener(keyListener_);
-  }
-  inputStage_ = nullptr;
-  pressListener_ = keyListener_ = 0;
+  input_.clear();
 }
 
 void JuegoHidratacionMC::onPress() {

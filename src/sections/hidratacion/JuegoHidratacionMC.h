@@ -16,10 +16,6 @@
 #include "sections/hidratacion/ui/EnergiaHidratacionMC.h"
 #include "sections/hidratacion/ui/TimerHidratacionMC.h"
 
-namespace rt {
-class Stage;
-}
-
 // The runner: the puma runs to the right over a hand-made level for 900 frames, jumping, drinking
 // drops, hitting cacti and bouncing on flowers. The world scrolls under the puma; only the
 // elements in view are built, tested and animated.
@@ -127,7 +123,5 @@ class JuegoHidratacionMC : public GameBaseMC {
   bool won_ = false;
   unsigned lastUpdate_ = 0;
 
-  rt::Stage* inputStage_ = nullptr;
-  rt::ListenerId pressListener_ = 0;
-  rt::ListenerId keyListener_ = 0;
+  rt::Connections input_;
 };
