@@ -84,6 +84,7 @@ TEST(RunnerScreen, APlayerPressingOnPlannedFramesWinsTheLevel) {
   ASSERT_TRUE(plan) << "the level cannot be won with these picture sizes";
   ASSERT_TRUE(closeInstructions(app, *screen));
   auto& game = *screen->juego();
+  runnertest::WithoutDrawing fast(app.h);
   std::size_t next = 0;
   int ticks = 0;
   while (game.gameStatus == GameBaseMC::STATUS_PLAYING || game.gameStatus == GameBaseMC::STATUS_ENDING) {
@@ -117,6 +118,7 @@ TEST(RunnerScreen, APlayerWhoNeverPressesLosesAndTheEndWindowGetsTheGamesRecord)
   auto* screen = reachRunner(app);
   ASSERT_TRUE(screen && closeInstructions(app, *screen));
   auto& game = *screen->juego();
+  runnertest::WithoutDrawing fast(app.h);
   ASSERT_TRUE(app.tickUntil([&] { return game.gameStatus == GameBaseMC::STATUS_ENDED; }, 400));
   EXPECT_FALSE(game.won());
   EXPECT_TRUE(game.splashShown());
