@@ -40,17 +40,20 @@ void SectionJuegoHidratacionMC::init() {
     juego_->setName("juego_mc");
     addChild(juego_);
   }
-  place();
+  placeEdges();
   juego_->init();
   TrackManager::trackEvent("SectionJuegoHidratacion", "init");
   SoundManager::playLoop("loop_arcade2.mp3", AssetManager::MACRO2_ASSETS);
 }
 
 // The bottom of the 768-high scene lies on the bottom of the visible area.
-void SectionJuegoHidratacionMC::place() {
+void SectionJuegoHidratacionMC::placeEdges() {
   const double y = Globals::DEFAULT_HEIGHT / 2 + Globals::APP_HEIGHT / 2 - Globals::DEFAULT_HEIGHT;
   if (auto fondo = getChildByName("fondo_mc")) fondo->setPosition(Globals::DEFAULT_WIDTH / 2 - BACKGROUND_HALF_WIDTH, y);
+  if (!juego_) return;
   juego_->setY(y);
+  // A shape change once the game is built: its gauges and strips follow the new visible region.
+  if (juego_->personaje()) juego_->placeEdges();
 }
 
 void SectionJuegoHidratacionMC::enable() {

@@ -28,8 +28,10 @@ class SectionJuegoHidratacionMC : public OrvanSectionMC {
   const std::shared_ptr<JuegoHidratacionMC>& juego() const { return juego_; }
   const std::vector<std::string>& instrucciones() const { return instrucciones_; }
 
+ protected:
+  void placeEdges() override;
+
  private:
-  void place();
   void instructionsStep();
   void showInstructions(std::function<void()> whenClosed);
   void startGame();

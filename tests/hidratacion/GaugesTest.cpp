@@ -82,5 +82,10 @@ TEST_F(Gauges, TheGaugesHangFromTheVisibleCorners) {
   EXPECT_DOUBLE_EQ(game->timer()->x(), 512 + 450 - 210);
   EXPECT_DOUBLE_EQ(game->timer()->y(), 384 - 300 + 142);
   EXPECT_EQ(game->energia()->currentFrame(), 1);
+  Globals::APP_WIDTH = 1024;
+  Globals::APP_HEIGHT = 768;
+  game->placeEdges();
+  EXPECT_DOUBLE_EQ(game->energia()->x(), 19);
+  EXPECT_DOUBLE_EQ(game->timer()->y(), 142);
 }
 }  // namespace

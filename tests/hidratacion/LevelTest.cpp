@@ -118,6 +118,15 @@ TEST_F(LevelBuild, TheStripsAreOnePeriodWiderThanTheViewAndOnlyMove) {
   EXPECT_EQ(game->montanas()->rasterisations(), 1u);
   EXPECT_EQ(game->aguaTop()->rasterisations(), 1u);
   EXPECT_EQ(game->aguaBottom()->rasterisations(), 1u);
+
+  // A new shape: the strips are drawn again once, as wide as the new view needs.
+  Globals::APP_WIDTH = 1800;
+  game->placeEdges();
+  frames(10);
+  EXPECT_DOUBLE_EQ(game->montanas()->fillWidth(), 1800 + 933);
+  EXPECT_DOUBLE_EQ(game->aguaTop()->fillWidth(), 1800 + 364);
+  EXPECT_DOUBLE_EQ(game->aguaTop()->fillHeight(), 71);
+  EXPECT_EQ(game->montanas()->rasterisations(), 2u);
 }
 
 TEST_F(LevelBuild, WithoutMountainsNoStripIsMadeAndScrollingStillWorks) {

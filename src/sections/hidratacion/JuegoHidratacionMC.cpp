@@ -80,14 +80,22 @@ void JuegoHidratacionMC::init() {
   personaje_->speedX = HidratacionData::PERSONAJE_SPEED_X;
   holder(PERSONAJE)->addChild(personaje_);
   personaje_->init();
-  placeGauges();
+  timer_ = gauge<TimerHidratacionMC>(*this, "timer_mc");
+  energia_ = gauge<EnergiaHidratacionMC>(*this, "energia_mc");
+  placeEdges();
   setPuntos(0);
   setEscenarioX(escenarioX_);
 }
 
-void JuegoHidratacionMC::placeGauges() {
-  timer_ = gauge<TimerHidratacionMC>(*this, "timer_mc");
-  energia_ = gauge<EnergiaHidratacionMC>(*this, "energia_mc");
+void JuegoHidratacionMC::placeEdges() {
+  const auto widen = [](const std::shared_ptr<TexturaMC>& strip, double period) {
+    if (strip && strip->fillWidth() != Globals::APP_WIDTH + period)
+      strip->setSize(Globals::APP_WIDTH + period, strip->fillHeight(), std::nullopt, HidratacionAssets::ANTIALIAS);
+  };
+  widen(montanas_, MONTANAS_PERIOD);
+  widen(aguaBottom_, AGUA_PERIOD);
+  widen(aguaTop_, AGUA_PERIOD);
+  if (!energia_ || !timer_) return;
   energia_->setPosition(Globals::leftEdge() + ENERGIA_FROM_LEFT, Globals::topEdge() + ENERGIA_FROM_TOP);
   timer_->setPosition(Globals::rightEdge() - TIMER_FROM_RIGHT, Globals::topEdge() + TIMER_FROM_TOP);
 }

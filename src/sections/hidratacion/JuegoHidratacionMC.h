@@ -39,6 +39,10 @@ class JuegoHidratacionMC : public GameBaseMC {
   void init() override;
   void startGame() override;
 
+  // The gauges from the visible corners and the strips one period wider than the visible width;
+  // again when the visible region changes.
+  void placeEdges();
+
   double escenarioX() const { return escenarioX_; }
   void setEscenarioX(double value);
 
@@ -88,7 +92,6 @@ class JuegoHidratacionMC : public GameBaseMC {
                                        std::string_view layer);
   void place(const NivelHidratacion::Fila& fila);
   void put(const ElementoPtr& elemento, std::string_view layer, double px, double py);
-  void placeGauges();
 
   bool inView(const ElementoMC& elemento) const;
   void bringIntoView(const ElementoPtr& elemento);
