@@ -59,7 +59,7 @@ TEST(RunnerScreen, APressOnThePauseButtonJumpsBeforeThePauseOpens) {
   ASSERT_TRUE(game.personaje()->onGround);
   double speedWhenAsked = 0;
   std::string asked;
-  Globals::getInstance().on<GlobalEvent>(GlobalEvent::ON_OPEN_WINDOW, [&](GlobalEvent& e) {
+  auto listening = Globals::getInstance().connect<GlobalEvent>(GlobalEvent::ON_OPEN_WINDOW, [&](GlobalEvent& e) {
     asked = e.windowName;
     speedWhenAsked = game.personaje()->speedY;
   });
@@ -112,10 +112,10 @@ TEST(RunnerScreen, APlayerPressingOnPlannedFramesWinsTheLevel) {
 TEST(RunnerScreen, APlayerWhoNeverPressesLosesAndTheEndWindowGetsTheGamesRecord) {
   App app;
   std::vector<Params> endWindows;
-  Globals::getInstance().on<GlobalEvent>(GlobalEvent::ON_OPEN_WINDOW, [&](GlobalEvent& e) {
+  auto* screen = reachRunner(app);
+  auto listening = Globals::getInstance().connect<GlobalEvent>(GlobalEvent::ON_OPEN_WINDOW, [&](GlobalEvent& e) {
     if (e.windowName == "finJuego") endWindows.push_back(e.windowParams);
   });
-  auto* screen = reachRunner(app);
   ASSERT_TRUE(screen && closeInstructions(app, *screen));
   auto& game = *screen->juego();
   runnertest::WithoutDrawing fast(app.h);
