@@ -17,9 +17,13 @@
 #include "sections/alimentacion/elements/PersonajeAlimentacionLenguaMC.h"
 #include "sections/alimentacion/elements/TimerAlimentacionMC.h"
 #include "sections/alimentacion/JuegoAlimentacionMC.h"
+#include "sections/hidratacion/JuegoHidratacionMC.h"
+#include "sections/hidratacion/ui/EnergiaHidratacionMC.h"
+#include "sections/hidratacion/ui/TimerHidratacionMC.h"
 #include "sections/SectionCasaBuhoMC.h"
 #include "sections/SectionInicioMC.h"
 #include "sections/SectionJuegoAlimentacionMC.h"
+#include "sections/SectionJuegoHidratacionMC.h"
 #include "sections/SectionMacro1MC.h"
 #include "sections/SectionMacro2MC.h"
 #include "sections/SectionMundoMC.h"
@@ -65,4 +69,8 @@ void ApplicationClasses::bind(rt::ClassRegistry& registry) {
   registry.bind<BonusAlimentacionMC>("BonusAlimentacionMC");
   registry.bind<TimerAlimentacionMC>("TimerAlimentacionMC");
   registry.bind<AnimacionPuntosAlimentacionMC>("AnimacionPuntosAlimentacionMC");
+  registry.bind<SectionJuegoHidratacionMC>("SectionJuegoHidratacionMC");
+  registry.bind<JuegoHidratacionMC>("JuegoHidratacionMC");
+  registry.bind<TimerHidratacionMC>("TimerHidratacionMC");
+  registry.bind<EnergiaHidratacionMC>("EnergiaHidratacionMC");
 }

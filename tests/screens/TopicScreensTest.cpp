@@ -125,11 +125,6 @@ TEST(TopicScreens, HydrationTopicOnAPhoneShapeAndItsOwlHouse) {
   EXPECT_DOUBLE_EQ(casa->x(), 1024 - 324);
   EXPECT_DOUBLE_EQ(casa->y(), bottom - 271);
 
-  screentest::tapOn(app, *topic->find<MobileButtonMC>("content_mc/btnJuego_mc"));
-  const auto& lines = Main::loggedLines();
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "no screen named juegoHidratacion"), 0);
-  EXPECT_EQ(app.main->currentSection, topic);
-
   EXPECT_FALSE(tapAndReach<SectionCasaBuhoMC>(app, *casa));
   auto* casaBuho = app.sectionAs<SectionCasaBuhoMC>();
   EXPECT_EQ(casaBuho->sectionParams, kCasaBuhoFromMacro2);

@@ -1,0 +1,70 @@
+#pragma once
+// The real application on the manual clock, walked to the runner's screen through the hydration
+// topic screen's game button.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "../screens/ScreenFixture.h"
+#include "kit/windows/WindowMC.h"
+#include "sections/SectionJuegoHidratacionMC.h"
+#include "sections/SectionMacro2MC.h"
+#include "sections/hidratacion/JuegoHidratacionMC.h"
+#include "windows/WindowInstruccionesMC.h"
+
+namespace runnertest {
+
+// While it lives the loop takes input and advances timelines but draws nothing: a long game
+// played headless costs its logic only. A screenshot still draws the frame it takes.
+class WithoutDrawing : public rt::FrameParticipant {
+ public:
+  explicit WithoutDrawing(testsupport::HeadlessStage& h) : h_(h) { h_.loop().setParticipant(this); }
+  ~WithoutDrawing() override { h_.loop().setParticipant(&h_.stage()); }
+  WithoutDrawing(const WithoutDrawing&) = delete;
+  WithoutDrawing& operator=(const WithoutDrawing&) = delete;
+  void pollInput() override { h_.stage().pollInput(); }
+  void advanceTimelines() override { h_.stage().advanceTimelines(); }
+
+ private:
+  testsupport::HeadlessStage& h_;
+};
+
+inline std::shared_ptr<WindowMC> topWindow(shelltest::App& app) {
+  const auto& holder = app.main->windowsHolder_mc;
+  if (!holder || holder->numChildren() == 0) return nullptr;
+  return std::dynamic_pointer_cast<WindowMC>(holder->getChildAt(holder->numChildren() - 1));
+}
+
+// From a fresh start to the runner's screen; the instructions window, shown on a first visit,
+// is left open.
+inline SectionJuegoHidratacionMC* reachRunner(shelltest::App& app) {
+  if (!screentest::reachMundo(app)) return nullptr;
+  auto place = app.section()->find<MobileButtonMC>("content_mc/btn4_mc");
+  if (!place) return nullptr;
+  screentest::tapAndReach<SectionMacro2MC>(app, *place);
+  auto game = app.section()->find<MobileButtonMC>("content_mc/btnJuego_mc");
+  if (!game) return nullptr;
+  screentest::tapAndReach<SectionJuegoHidratacionMC>(app, *game);
+  return app.sectionAs<SectionJuegoHidratacionMC>();
+}
+
+// Closes the instructions by their play button, once they have slid in; true when the game runs.
+inline bool closeInstructions(shelltest::App& app, SectionJuegoHidratacionMC& screen) {
+  auto window = std::dynamic_pointer_cast<WindowInstruccionesMC>(topWindow(app));
+  if (!window) return false;
+  app.h.advanceTime(1100);
+  auto play = window->control<MobileButtonMC>("btnJugar_mc");
+  if (!play) return false;
+  screentest::tapOn(app, *play);
+  return app.tickUntil([&] { return screen.juego()->gameStatus == GameBaseMC::STATUS_PLAYING; }, 60);
+}
+
+// A press in the middle of the play area, away from the header.
+inline void pressScene(shelltest::App& app) {
+  const double w = app.h.stage().stageWidth(), hgt = app.h.stage().stageHeight();
+  screentest::pressAt(app, {w / 2, hgt * 0.6});
+  screentest::releaseAt(app, {w / 2, hgt * 0.6});
+}
+
+}  // namespace runnertest
