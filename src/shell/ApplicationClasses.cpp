@@ -1,7 +1,11 @@
 #include "shell/ApplicationClasses.h"
 
+#include "components/combobox/OrvanComboMC.h"
+#include "components/combobox/OrvanComboMenu.h"
+#include "components/combobox/OrvanComboRowMC.h"
 #include "components/multimediaslider/MultimediaSliderItemMC.h"
 #include "components/multimediaslider/MultimediaSliderMC.h"
+#include "components/textinput/TextInputMC.h"
 #include "home/header/HeaderBestScoreMC.h"
 #include "home/header/HeaderMC.h"
 #include "home/header/HeaderPuntosMC.h"
@@ -17,6 +21,8 @@
 #include "sections/SectionMacro1MC.h"
 #include "sections/SectionMacro2MC.h"
 #include "sections/SectionMundoMC.h"
+#include "sections/registro/ErrorMC.h"
+#include "sections/registro/SectionRegistroMC.h"
 #include "windows/WindowAcercaDeMC.h"
 #include "windows/WindowContenidoEducativoMC.h"
 #include "windows/WindowInstruccionesMC.h"
@@ -41,4 +47,10 @@ void ApplicationClasses::bind(rt::ClassRegistry& registry) {
   registry.bind<SectionCasaBuhoMC>("SectionCasaBuhoMC");
   registry.bind<WindowContenidoEducativoMC>("WindowContenidoEducativoMC");
   registry.bind<WindowInstruccionesMC>("WindowInstruccionesMC");
+  registry.bind<TextInputMC>("TextInputMC");
+  registry.bind<OrvanComboMC>("OrvanComboMC");
+  registry.bind<OrvanComboMenu>("OrvanComboMenu");
+  registry.bind<OrvanComboRowMC>("OrvanComboRowMC");
+  registry.bind<ErrorMC>("ErrorMC");
+  registry.bind<SectionRegistroMC>("SectionRegistroMC");
 }

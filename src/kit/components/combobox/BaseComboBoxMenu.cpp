@@ -1,0 +1,70 @@
+#include "kit/components/combobox/BaseComboBoxMenu.h"
+
+#include "kit/components/combobox/BaseComboBoxRow.h"
+#include "kit/components/combobox/ComboBoxEvent.h"
+#include "managers/AssetManager.h"
+#include "runtime/Debug.h"
+
+BaseComboBoxMenu::BaseComboBoxMenu() { setVisible(false); }
+
+BaseComboBoxMenu::~BaseComboBoxMenu() { stopListeningToRows(); }
+
+void BaseComboBoxMenu::onConstructed() {
+  gotoAndStop(1);
+  setVisible(false);
+}
+
+void BaseComboBoxMenu::setItems(const std::vector<ComboBoxItem>& items) {
+  stopListeningToRows();
+  rows_.clear();
+  for (const ComboBoxItem& item : items) {
+    auto row = std::dynamic_pointer_cast<BaseComboBoxRow>(AssetManager::library().createClip(comboBoxRowInstanceName));
+    if (!row) {
+      rt::debugOutput(AssetManager::NOT_FOUND_PREFIX + comboBoxRowInstanceName);
+      row = std::make_shared<BaseComboBoxRow>();
+    }
+    row->value = item.value;
+    row->setLabel(item.label);
+    row->options = item.options;
+    rows_.push_back(std::move(row));
+  }
+}
+
+void BaseComboBoxMenu::selectValue(const nlohmann::json& value) {
+  for (const auto& row : rows_) row->setSelected(row->hasValue(value));
+}
+
+void BaseComboBoxMenu::open() {
+  stopListeningToRows();
+  open_ = true;
+  setVisible(true);
+  for (const auto& row : rows_) {
+    row->enable();
+    rowListeners_.emplace_back(row.get(), row->on<ComboBoxEvent>(ComboBoxEvent::ON_ROW_SELECTED,
+                                                                 [this](ComboBoxEvent& e) { onRowSelected(e); }));
+    rowListeners_.emplace_back(row.get(), row->on<ComboBoxEvent>(ComboBoxEvent::ON_ROW_PRESSED,
+                                                                 [this](ComboBoxEvent& e) { onRowPressed(e); }));
+  }
+}
+
+void BaseComboBoxMenu::close() {
+  open_ = false;
+  setVisible(false);
+  for (const auto& row : rows_) row->disable();
+  stopListeningToRows();
+}
+
+void BaseComboBoxMenu::onRowSelected(ComboBoxEvent& e) {
+  if (!e.row_mc) return;
+  ComboBoxEvent chosen(ComboBoxEvent::ON_VALUE_SELECTED);
+  chosen.row_mc = e.row_mc;
+  chosen.value = e.row_mc->value;
+  chosen.label = e.row_mc->label();
+  dispatchEvent(chosen);
+}
+
+// Rows are owned by rows_, so the listeners' sources are alive while listed.
+void BaseComboBoxMenu::stopListeningToRows() {
+  for (auto& [row, id] : rowListeners_) row->removeEventListener(id);
+  rowListeners_.clear();
+}
