@@ -46,7 +46,7 @@ void DataUsuario::setObject(const nlohmann::json& user) {
   departamento = textOf(user, "departamento");
   ano = textOf(user, "ano");
   const auto pending = user.find(PENDING_KEY);
-  const bool marked = pending != user.end() && (*pending == "1" || *pending == true || *pending == 1);
+  const bool marked = pending != user.end() && *pending == "1";
   if (empty()) return;
   if (id.empty() || marked) {
     mustSave = true;
