@@ -7,6 +7,8 @@ OrvanComboRowMC::~OrvanComboRowMC() { disable(); }
 
 void OrvanComboRowMC::onConstructed() {
   gotoAndStop(1);
+  // The row takes a tap as a whole: down on the label and up beside it is still one tap.
+  setMouseChildren(false);
   if (auto highlight = getChildByName("selected_mc")) highlight->setAlpha(0);
 }
 
