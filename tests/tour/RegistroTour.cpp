@@ -2,28 +2,12 @@
 // open and scrolled, and the notice of a missing field, at the desktop, wide and phone shapes.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <string>
-
 #include "../screens/RegistroSteps.h"
+#include "TourFixture.h"
 
-namespace {
+namespace tour {
 
-struct Shape {
-  int width, height;
-};
-
-class RegistroTour : public ::testing::TestWithParam<Shape> {
- protected:
-  void shoot(shelltest::App& app, const std::string& name) {
-    const auto& p = GetParam();
-    std::filesystem::create_directories("tour");
-    const std::string path = "tour/" + std::to_string(p.width) + "x" + std::to_string(p.height) + "_" + name + ".png";
-    EXPECT_TRUE(app.h.writePng(path)) << path;
-  }
-};
-
-TEST_P(RegistroTour, TheFormEmptyFilledWithAListOpenAndTheNotice) {
+TEST_P(Tour, RegistrationForm) {
   shelltest::App app(GetParam().width, GetParam().height);
   ASSERT_TRUE(registro::reach(app));
   shoot(app, "30_registro");
@@ -56,9 +40,4 @@ TEST_P(RegistroTour, TheFormEmptyFilledWithAListOpenAndTheNotice) {
   shoot(app, "35_registro_completo");
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, RegistroTour, ::testing::Values(Shape{1024, 768}, Shape{1920, 1080}, Shape{2340, 1080}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
-
-}  // namespace
+}  // namespace tour

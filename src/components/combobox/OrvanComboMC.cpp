@@ -4,8 +4,6 @@
 #include "runtime/PointerEvent.h"
 #include "runtime/TextField.h"
 
-OrvanComboMC::~OrvanComboMC() { disable(); }
-
 void OrvanComboMC::onConstructed() {
   gotoAndStop(1);
   menuInstance = child<OrvanComboMenu>("menu_mc");
@@ -20,20 +18,16 @@ void OrvanComboMC::enable() {
   auto* box = area();
   if (!box) return;
   box->setUseHandCursor(true);
-  downListener_ = box->addEventListener(rt::PointerEvent::POINTER_DOWN, [this](rt::Event&) { pressed = true; });
-  upListener_ = box->addEventListener(rt::PointerEvent::POINTER_UP, [this](rt::Event&) {
+  area_.add(*box, rt::PointerEvent::POINTER_DOWN, [this](rt::Event&) { pressed = true; });
+  area_.add(*box, rt::PointerEvent::POINTER_UP, [this](rt::Event&) {
     if (pressed) openSubMenu();
   });
 }
 
 void OrvanComboMC::disable() {
   pressed = false;
-  auto* box = area();
-  if (!box) return;
-  box->setUseHandCursor(false);
-  box->removeEventListener(downListener_);
-  box->removeEventListener(upListener_);
-  downListener_ = upListener_ = 0;
+  area_.clear();
+  if (auto* box = area()) box->setUseHandCursor(false);
 }
 
 void OrvanComboMC::openSubMenu() {

@@ -7,8 +7,6 @@ class OrvanComboMC : public BaseComboBox {
  public:
   static constexpr const char* ROW_LINKAGE = "orvanComboRow_mc";
 
-  ~OrvanComboMC() override;
-
   bool pressed = false;
 
   void enable() override;
@@ -23,6 +21,5 @@ class OrvanComboMC : public BaseComboBox {
  private:
   rt::DisplayObject* area() const;
 
-  rt::ListenerId downListener_ = 0;
-  rt::ListenerId upListener_ = 0;
+  rt::Connections area_;
 };

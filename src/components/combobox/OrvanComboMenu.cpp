@@ -12,10 +12,7 @@
 
 OrvanComboMenu::OrvanComboMenu() : dm_(std::make_unique<DivisibleMovement>()) {}
 
-OrvanComboMenu::~OrvanComboMenu() {
-  stopTicking();
-  stopListeningForRelease();
-}
+OrvanComboMenu::~OrvanComboMenu() { stopTicking(); }
 
 void OrvanComboMenu::onConstructed() {
   BaseComboBoxMenu::onConstructed();
@@ -39,7 +36,7 @@ void OrvanComboMenu::setItems(const std::vector<ComboBoxItem>& items) {
   const double content = static_cast<double>(rows().size()) * altoFila;
   const double window = VISIBLE_ROWS * altoFila;
   setWindowHeight(std::min(window, content));
-  stopFollowingMovement();
+  whileOpen_.clear();
   dm_ = std::make_unique<DivisibleMovement>();
   dm_->setMinValue(std::min(0.0, window - content));
   dm_->setMaxValue(0);
@@ -58,24 +55,21 @@ void OrvanComboMenu::open() {
   BaseComboBoxMenu::open();
   dragging_ = false;
   if (rows_) rows_->setY(dm_->currentValue());
-  stopFollowingMovement();
-  valueListener_ = dm_->addEventListener(DivisibleMovement::ON_VALUE_CHANGED, [this](rt::Event&) {
+  whileOpen_.clear();
+  whileOpen_.add(*dm_, DivisibleMovement::ON_VALUE_CHANGED, [this](rt::Event&) {
     if (rows_) rows_->setY(dm_->currentValue());
   });
-  removeEventListener(wheelListener_);
-  wheelListener_ = on<rt::PointerEvent>(rt::PointerEvent::WHEEL, [this](rt::PointerEvent& e) { onWheel(e.wheelDelta); });
+  whileOpen_.on<rt::PointerEvent>(*this, rt::PointerEvent::WHEEL, [this](rt::PointerEvent& e) { onWheel(e.wheelDelta); });
   stopTicking();
   if (rt::Loop::exists()) tick_ = rt::Loop::current().onTick([this] { followPointer(); });
 }
 
 void OrvanComboMenu::close() {
   BaseComboBoxMenu::close();
-  stopFollowingMovement();
+  whileOpen_.clear();
   dm_->kill();
-  removeEventListener(wheelListener_);
-  wheelListener_ = 0;
   stopTicking();
-  stopListeningForRelease();
+  release_.reset();
   dragging_ = false;
 }
 
@@ -96,9 +90,7 @@ void OrvanComboMenu::onRowPressed(ComboBoxEvent& /*e*/) {
   dragging_ = true;
   pressY_ = pointerY();
   totalMovement_ = 0;
-  stopListeningForRelease();
-  releaseStage_ = s->weak_from_this();
-  releaseListener_ = s->addEventListener(rt::PointerEvent::POINTER_UP, [this](rt::Event&) { onRelease(); });
+  release_ = s->connect(rt::PointerEvent::POINTER_UP, [this](rt::Event&) { onRelease(); });
 }
 
 // Screen pixels are applied unchanged as design units: the list moves by what the finger did.
@@ -115,7 +107,7 @@ void OrvanComboMenu::followPointer() {
 void OrvanComboMenu::onRelease() {
   followPointer();
   dragging_ = false;
-  stopListeningForRelease();
+  release_.reset();
 }
 
 void OrvanComboMenu::onRowSelected(ComboBoxEvent& e) {
@@ -125,18 +117,7 @@ void OrvanComboMenu::onRowSelected(ComboBoxEvent& e) {
 // One notch moves one row: turned away from the user, the earlier rows come back into view.
 void OrvanComboMenu::onWheel(double notches) { dm_->setGoValue(dm_->goValue() + notches * altoFila); }
 
-void OrvanComboMenu::stopListeningForRelease() {
-  if (auto s = releaseStage_.lock()) s->removeEventListener(releaseListener_);
-  releaseStage_.reset();
-  releaseListener_ = 0;
-}
-
 void OrvanComboMenu::stopTicking() {
   if (tick_ && rt::Loop::exists()) rt::Loop::current().removeTick(tick_);
   tick_ = 0;
-}
-
-void OrvanComboMenu::stopFollowingMovement() {
-  if (dm_) dm_->removeEventListener(valueListener_);
-  valueListener_ = 0;
 }

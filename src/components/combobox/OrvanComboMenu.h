@@ -43,9 +43,7 @@ class OrvanComboMenu : public BaseComboBoxMenu {
   void followPointer();
   void onRelease();
   void onWheel(double notches);
-  void stopListeningForRelease();
   void stopTicking();
-  void stopFollowingMovement();
   double pointerY() const;
 
   std::shared_ptr<rt::Container> rows_;
@@ -57,9 +55,8 @@ class OrvanComboMenu : public BaseComboBoxMenu {
   double width_ = WINDOW_WIDTH;
   double height_ = 100;
 
-  rt::ListenerId valueListener_ = 0;
   rt::ListenerId tick_ = 0;
-  rt::ListenerId wheelListener_ = 0;
-  std::weak_ptr<rt::DisplayObject> releaseStage_;
-  rt::ListenerId releaseListener_ = 0;
+  // The easing and the wheel, while open; the pointer coming up, while a row is held.
+  rt::Connections whileOpen_;
+  rt::Connection release_;
 };

@@ -3,8 +3,6 @@
 #include "runtime/PointerEvent.h"
 #include "runtime/TextField.h"
 
-OrvanComboRowMC::~OrvanComboRowMC() { disable(); }
-
 void OrvanComboRowMC::onConstructed() {
   gotoAndStop(1);
   // The row takes a tap as a whole: down on the label and up beside it is still one tap.
@@ -15,15 +13,13 @@ void OrvanComboRowMC::onConstructed() {
 void OrvanComboRowMC::enable() {
   disable();
   setUseHandCursor(true);
-  clickListener_ = addEventListener(rt::PointerEvent::CLICK, [this](rt::Event&) { reportSelected(); });
-  downListener_ = addEventListener(rt::PointerEvent::POINTER_DOWN, [this](rt::Event&) { reportPressed(); });
+  pointer_.add(*this, rt::PointerEvent::CLICK, [this](rt::Event&) { reportSelected(); });
+  pointer_.add(*this, rt::PointerEvent::POINTER_DOWN, [this](rt::Event&) { reportPressed(); });
 }
 
 void OrvanComboRowMC::disable() {
   setUseHandCursor(false);
-  removeEventListener(clickListener_);
-  removeEventListener(downListener_);
-  clickListener_ = downListener_ = 0;
+  pointer_.clear();
 }
 
 void OrvanComboRowMC::setLabel(const std::string& text) {

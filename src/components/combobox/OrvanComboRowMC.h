@@ -4,8 +4,6 @@
 // A row of the application's lists: its label and the highlight of the chosen row.
 class OrvanComboRowMC : public BaseComboBoxRow {
  public:
-  ~OrvanComboRowMC() override;
-
   void enable() override;
   void disable() override;
   void setLabel(const std::string& text) override;
@@ -15,6 +13,5 @@ class OrvanComboRowMC : public BaseComboBoxRow {
   void onConstructed() override;
 
  private:
-  rt::ListenerId clickListener_ = 0;
-  rt::ListenerId downListener_ = 0;
+  rt::Connections pointer_;
 };

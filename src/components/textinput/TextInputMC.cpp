@@ -3,36 +3,26 @@
 #include "runtime/EditableText.h"
 #include "runtime/Strings.h"
 
-TextInputMC::~TextInputMC() { stopListening(); }
-
 void TextInputMC::onConstructed() { gotoAndStop(RESTING_FRAME); }
 
 std::shared_ptr<rt::EditableText> TextInputMC::field() const { return child<rt::EditableText>("texto_txt"); }
 
 void TextInputMC::enable() {
-  stopListening();
+  focus_.clear();
   auto f = field();
   if (!f) return;
   f->setEditable(true);
   f->setSelectable(true);
-  focusInListener_ = f->addEventListener(rt::EditableText::FOCUS_IN, [this](rt::Event&) { onFocusIn(); });
-  focusOutListener_ = f->addEventListener(rt::EditableText::FOCUS_OUT, [this](rt::Event&) { onFocusOut(); });
+  focus_.add(*f, rt::EditableText::FOCUS_IN, [this](rt::Event&) { onFocusIn(); });
+  focus_.add(*f, rt::EditableText::FOCUS_OUT, [this](rt::Event&) { onFocusOut(); });
 }
 
 void TextInputMC::disable() {
-  stopListening();
+  focus_.clear();
   auto f = field();
   if (!f) return;
   f->setEditable(false);
   f->setSelectable(false);
-}
-
-void TextInputMC::stopListening() {
-  if (auto f = field()) {
-    f->removeEventListener(focusInListener_);
-    f->removeEventListener(focusOutListener_);
-  }
-  focusInListener_ = focusOutListener_ = 0;
 }
 
 void TextInputMC::setDefaultText(const std::string& prompt) {

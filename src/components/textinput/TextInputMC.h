@@ -15,8 +15,6 @@ class TextInputMC : public rt::MovieClip {
   static constexpr int RESTING_FRAME = 1;
   static constexpr int FOCUSED_FRAME = 2;
 
-  ~TextInputMC() override;
-
   void enable();
   void disable();
 
@@ -36,9 +34,7 @@ class TextInputMC : public rt::MovieClip {
  private:
   void onFocusIn();
   void onFocusOut();
-  void stopListening();
 
   std::string defaultText_;
-  rt::ListenerId focusInListener_ = 0;
-  rt::ListenerId focusOutListener_ = 0;
+  rt::Connections focus_;
 };

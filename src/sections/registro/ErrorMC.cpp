@@ -2,8 +2,6 @@
 
 #include "runtime/PointerEvent.h"
 
-ErrorMC::~ErrorMC() { stopListening(); }
-
 void ErrorMC::onConstructed() {
   setVisible(false);
   gotoAndStop(1);
@@ -11,7 +9,7 @@ void ErrorMC::onConstructed() {
 }
 
 void ErrorMC::open() {
-  stopListening();
+  click_.reset();
   setVisible(true);
   gotoAndPlay(1);
   if (totalFrames() == 1) arrived();  // a one-frame notice never arrives at its last frame again
@@ -19,17 +17,11 @@ void ErrorMC::open() {
 
 void ErrorMC::arrived() {
   stop();
-  stopListening();
-  clickListener_ = addEventListener(rt::PointerEvent::CLICK, [this](rt::Event&) { close(); });
+  click_ = connect(rt::PointerEvent::CLICK, [this](rt::Event&) { close(); });
 }
 
 void ErrorMC::close() {
-  stopListening();
+  click_.reset();
   setVisible(false);
   stop();
-}
-
-void ErrorMC::stopListening() {
-  removeEventListener(clickListener_);
-  clickListener_ = 0;
 }

@@ -5,8 +5,6 @@
 // Plays in, then a click on it closes it.
 class ErrorMC : public rt::MovieClip {
  public:
-  ~ErrorMC() override;
-
   void open();
   void close();
 
@@ -15,7 +13,6 @@ class ErrorMC : public rt::MovieClip {
 
  private:
   void arrived();
-  void stopListening();
 
-  rt::ListenerId clickListener_ = 0;
+  rt::Connection click_;
 };

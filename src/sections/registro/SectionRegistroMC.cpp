@@ -12,10 +12,6 @@
 #include "sections/registro/ErrorMC.h"
 #include "shell/Globals.h"
 
-SectionRegistroMC::~SectionRegistroMC() {
-  for (Choice& choice : choices_) disableChoice(choice);
-}
-
 void SectionRegistroMC::onConstructed() {
   OrvanSectionMC::onConstructed();
   anim_open = true;
@@ -25,8 +21,7 @@ void SectionRegistroMC::onConstructed() {
   addFrameScript(OUTSIDE_FRAME, [this] { reachedOutside(); });
   choices_.push_back({"departamento_mc", "departamentoHolder_mc", &AppData::departamentos, PROMPT_DEPARTAMENTO,
                       "departamento_opened", "departamento_closed", &departamento_, nullptr, {}});
-  choices_.push_back(
-      {"ano_mc", "anoHolder_mc", &AppData::anos, PROMPT_ANO, "ano opened", "ano closed", &ano_, nullptr, {}});
+  choices_.push_back({"ano_mc", "anoHolder_mc", &AppData::anos, PROMPT_ANO, "ano opened", "ano closed", &ano_, nullptr, {}});
   // Kept from here on: init moves them into their holders.
   for (Choice& choice : choices_) choice.combo = child<OrvanComboMC>(choice.name);
 }
@@ -118,25 +113,24 @@ void SectionRegistroMC::enableChoice(Choice& choice) {
   if (!choice.combo) return;
   auto& combo = *choice.combo;
   combo.enable();
-  choice.listeners.push_back(combo.on<ComboBoxEvent>(ComboBoxEvent::ON_VALUE_SELECTED, [this, &choice](ComboBoxEvent& e) {
+  choice.listening.on<ComboBoxEvent>(combo, ComboBoxEvent::ON_VALUE_SELECTED, [this, &choice](ComboBoxEvent& e) {
     setCode(choice, e.value.is_number() ? e.value.get<unsigned>() : 0);
     choice.combo->closeSubMenu();
-  }));
-  choice.listeners.push_back(combo.addEventListener(ComboBoxEvent::ON_MENU_OPENED, [this, &choice](rt::Event&) {
+  });
+  choice.listening.add(combo, ComboBoxEvent::ON_MENU_OPENED, [this, &choice](rt::Event&) {
     rt::debugOutput(choice.openedLine);
     liftAboveFields(choice);
-  }));
-  choice.listeners.push_back(combo.addEventListener(ComboBoxEvent::ON_MENU_CLOSED, [this, &choice](rt::Event&) {
+  });
+  choice.listening.add(combo, ComboBoxEvent::ON_MENU_CLOSED, [this, &choice](rt::Event&) {
     rt::debugOutput(choice.closedLine);
     putInHolder(choice);
-  }));
+  });
 }
 
 void SectionRegistroMC::disableChoice(Choice& choice) {
   if (!choice.combo) return;
   choice.combo->disable();
-  for (rt::ListenerId id : choice.listeners) choice.combo->removeEventListener(id);
-  choice.listeners.clear();
+  choice.listening.clear();
 }
 
 bool SectionRegistroMC::complete() const {

@@ -21,8 +21,6 @@ class SectionRegistroMC : public OrvanSectionMC {
   static constexpr const char* PROMPT_DEPARTAMENTO = "¿En qué departamento vivís?";
   static constexpr const char* PROMPT_ANO = "¿En qué año estás?";
 
-  ~SectionRegistroMC() override;
-
   unsigned departamento() const { return departamento_; }
   unsigned ano() const { return ano_; }
 
@@ -46,7 +44,7 @@ class SectionRegistroMC : public OrvanSectionMC {
     const char* closedLine;
     unsigned* code;
     std::shared_ptr<OrvanComboMC> combo;
-    std::vector<rt::ListenerId> listeners;
+    rt::Connections listening;
   };
 
   void fill(Choice& choice);

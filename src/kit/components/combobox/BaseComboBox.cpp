@@ -4,8 +4,6 @@
 #include "runtime/PointerEvent.h"
 #include "runtime/Stage.h"
 
-BaseComboBox::~BaseComboBox() { stopListening(); }
-
 void BaseComboBox::init() {
   if (menuInstance) {
     menuInstance->comboBoxRowInstanceName = rowLinkage_;
@@ -39,21 +37,17 @@ void BaseComboBox::refresh() {
 void BaseComboBox::openSubMenu() {
   if (opened || items_.empty() || !menuInstance) return;
   opened = true;
-  stopListening();
-  valueListener_ = menuInstance->on<ComboBoxEvent>(ComboBoxEvent::ON_VALUE_SELECTED,
-                                                   [this](ComboBoxEvent& e) { onValueSelected(e); });
+  whileOpen_.clear();
+  whileOpen_.on<ComboBoxEvent>(*menuInstance, ComboBoxEvent::ON_VALUE_SELECTED, [this](ComboBoxEvent& e) { onValueSelected(e); });
   menuInstance->open();
-  if (rt::Stage* s = stage()) {
-    pressStage_ = s->weak_from_this();
-    pressListener_ = s->addEventListener(rt::PointerEvent::POINTER_DOWN, [this](rt::Event&) { onPressAnywhere(); });
-  }
+  if (rt::Stage* s = stage()) whileOpen_.add(*s, rt::PointerEvent::POINTER_DOWN, [this](rt::Event&) { onPressAnywhere(); });
   ComboBoxEvent e(ComboBoxEvent::ON_MENU_OPENED);
   send(e);
 }
 
 void BaseComboBox::closeSubMenu() {
   opened = false;
-  stopListening();
+  whileOpen_.clear();
   if (menuInstance) menuInstance->close();
   ComboBoxEvent e(ComboBoxEvent::ON_MENU_CLOSED);
   send(e);
@@ -68,14 +62,6 @@ void BaseComboBox::onValueSelected(ComboBoxEvent& chosen) {
   e.value = chosen.value;
   e.label = chosen.label;
   send(e);
-}
-
-void BaseComboBox::stopListening() {
-  if (menuInstance) menuInstance->removeEventListener(valueListener_);
-  valueListener_ = 0;
-  if (auto s = pressStage_.lock()) s->removeEventListener(pressListener_);
-  pressStage_.reset();
-  pressListener_ = 0;
 }
 
 void BaseComboBox::send(ComboBoxEvent& e) {

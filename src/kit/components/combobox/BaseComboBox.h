@@ -17,7 +17,6 @@ class ComboBoxEvent;
 class BaseComboBox : public rt::MovieClip {
  public:
   BaseComboBox() = default;
-  ~BaseComboBox() override;
 
   bool opened = false;
   std::shared_ptr<BaseComboBoxMenu> menuInstance;
@@ -49,14 +48,12 @@ class BaseComboBox : public rt::MovieClip {
  private:
   void onPressAnywhere();
   void onValueSelected(ComboBoxEvent& e);
-  void stopListening();
   void send(ComboBoxEvent& e);
 
   std::string rowLinkage_ = "comboBoxRow_mc";
   unsigned maxRows_ = 5;
   std::string label_;
   std::vector<ComboBoxItem> items_;
-  rt::ListenerId valueListener_ = 0;
-  std::weak_ptr<rt::DisplayObject> pressStage_;
-  rt::ListenerId pressListener_ = 0;
+  // The list's choice and presses anywhere, while open.
+  rt::Connections whileOpen_;
 };

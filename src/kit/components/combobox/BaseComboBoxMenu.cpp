@@ -7,15 +7,13 @@
 
 BaseComboBoxMenu::BaseComboBoxMenu() { setVisible(false); }
 
-BaseComboBoxMenu::~BaseComboBoxMenu() { stopListeningToRows(); }
-
 void BaseComboBoxMenu::onConstructed() {
   gotoAndStop(1);
   setVisible(false);
 }
 
 void BaseComboBoxMenu::setItems(const std::vector<ComboBoxItem>& items) {
-  stopListeningToRows();
+  rowConnections_.clear();
   rows_.clear();
   for (const ComboBoxItem& item : items) {
     auto row = std::dynamic_pointer_cast<BaseComboBoxRow>(AssetManager::library().createClip(comboBoxRowInstanceName));
@@ -35,15 +33,13 @@ void BaseComboBoxMenu::selectValue(const nlohmann::json& value) {
 }
 
 void BaseComboBoxMenu::open() {
-  stopListeningToRows();
+  rowConnections_.clear();
   open_ = true;
   setVisible(true);
   for (const auto& row : rows_) {
     row->enable();
-    rowListeners_.emplace_back(row.get(), row->on<ComboBoxEvent>(ComboBoxEvent::ON_ROW_SELECTED,
-                                                                 [this](ComboBoxEvent& e) { onRowSelected(e); }));
-    rowListeners_.emplace_back(row.get(), row->on<ComboBoxEvent>(ComboBoxEvent::ON_ROW_PRESSED,
-                                                                 [this](ComboBoxEvent& e) { onRowPressed(e); }));
+    rowConnections_.on<ComboBoxEvent>(*row, ComboBoxEvent::ON_ROW_SELECTED, [this](ComboBoxEvent& e) { onRowSelected(e); });
+    rowConnections_.on<ComboBoxEvent>(*row, ComboBoxEvent::ON_ROW_PRESSED, [this](ComboBoxEvent& e) { onRowPressed(e); });
   }
 }
 
@@ -51,7 +47,7 @@ void BaseComboBoxMenu::close() {
   open_ = false;
   setVisible(false);
   for (const auto& row : rows_) row->disable();
-  stopListeningToRows();
+  rowConnections_.clear();
 }
 
 void BaseComboBoxMenu::onRowSelected(ComboBoxEvent& e) {
@@ -61,10 +57,4 @@ void BaseComboBoxMenu::onRowSelected(ComboBoxEvent& e) {
   chosen.value = e.row_mc->value;
   chosen.label = e.row_mc->label();
   dispatchEvent(chosen);
-}
-
-// Rows are owned by rows_, so the listeners' sources are alive while listed.
-void BaseComboBoxMenu::stopListeningToRows() {
-  for (auto& [row, id] : rowListeners_) row->removeEventListener(id);
-  rowListeners_.clear();
 }

@@ -25,7 +25,6 @@ class BaseComboBoxMenu : public rt::MovieClip {
   unsigned maxRows = 5;
 
   BaseComboBoxMenu();
-  ~BaseComboBoxMenu() override;
 
   // Makes a new row per item, in order; the base does not place them.
   virtual void setItems(const std::vector<ComboBoxItem>& items);
@@ -46,9 +45,7 @@ class BaseComboBoxMenu : public rt::MovieClip {
   virtual void onRowPressed(ComboBoxEvent& /*e*/) {}
 
  private:
-  void stopListeningToRows();
-
   std::vector<std::shared_ptr<BaseComboBoxRow>> rows_;
-  std::vector<std::pair<BaseComboBoxRow*, rt::ListenerId>> rowListeners_;
+  rt::Connections rowConnections_;
   bool open_ = false;
 };
