@@ -19,7 +19,7 @@ namespace {
 using shelltest::App;
 
 // The test's private folder stands in for the real one, whatever the names.
-std::string saveFileBytes() { return rt::Storage::privateFolder("", "").read(AppData::fileName).value_or(""); }
+std::string saveFileBytes() { return rt::Storage::privateFolder("", "").read(AppData::fileName, 1 << 20).bytes; }
 
 nlohmann::ordered_json saveFile() { return nlohmann::ordered_json::parse(saveFileBytes()); }
 
