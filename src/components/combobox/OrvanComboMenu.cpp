@@ -6,6 +6,8 @@
 #include "kit/components/combobox/BaseComboBoxRow.h"
 #include "kit/components/combobox/ComboBoxEvent.h"
 #include "kit/components/roundedshape/RoundedShapeMC.h"
+#include "managers/AssetManager.h"
+#include "runtime/Debug.h"
 #include "runtime/Loop.h"
 #include "runtime/PointerEvent.h"
 #include "runtime/Stage.h"
@@ -20,6 +22,13 @@ void OrvanComboMenu::onConstructed() {
   // The layout clips "rows_mc" to "mask_mc"; the shape drawn in it is the window.
   if (auto holder = child<rt::Container>("mask_mc")) holder->addChild(maskShape_);
   setWindowHeight(height_);
+}
+
+std::shared_ptr<BaseComboBoxRow> OrvanComboMenu::makeRow() const {
+  auto row = std::dynamic_pointer_cast<BaseComboBoxRow>(AssetManager::library().createClip(comboBoxRowInstanceName));
+  if (row) return row;
+  rt::debugOutput(AssetManager::NOT_FOUND_PREFIX + comboBoxRowInstanceName);
+  return BaseComboBoxMenu::makeRow();
 }
 
 void OrvanComboMenu::setItems(const std::vector<ComboBoxItem>& items) {

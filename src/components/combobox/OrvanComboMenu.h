@@ -38,6 +38,8 @@ class OrvanComboMenu : public BaseComboBoxMenu {
   void onConstructed() override;
   void onRowSelected(ComboBoxEvent& e) override;
   void onRowPressed(ComboBoxEvent& e) override;
+  // A row from the packages by `comboBoxRowInstanceName`; a plain one when it is missing.
+  std::shared_ptr<BaseComboBoxRow> makeRow() const override;
 
  private:
   void followPointer();

@@ -2,8 +2,6 @@
 
 #include "kit/components/combobox/BaseComboBoxRow.h"
 #include "kit/components/combobox/ComboBoxEvent.h"
-#include "managers/AssetManager.h"
-#include "runtime/Debug.h"
 
 BaseComboBoxMenu::BaseComboBoxMenu() { setVisible(false); }
 
@@ -16,17 +14,15 @@ void BaseComboBoxMenu::setItems(const std::vector<ComboBoxItem>& items) {
   rowConnections_.clear();
   rows_.clear();
   for (const ComboBoxItem& item : items) {
-    auto row = std::dynamic_pointer_cast<BaseComboBoxRow>(AssetManager::library().createClip(comboBoxRowInstanceName));
-    if (!row) {
-      rt::debugOutput(AssetManager::NOT_FOUND_PREFIX + comboBoxRowInstanceName);
-      row = std::make_shared<BaseComboBoxRow>();
-    }
+    auto row = makeRow();
     row->value = item.value;
     row->setLabel(item.label);
     row->options = item.options;
     rows_.push_back(std::move(row));
   }
 }
+
+std::shared_ptr<BaseComboBoxRow> BaseComboBoxMenu::makeRow() const { return std::make_shared<BaseComboBoxRow>(); }
 
 void BaseComboBoxMenu::selectValue(const nlohmann::json& value) {
   for (const auto& row : rows_) row->setSelected(row->hasValue(value));

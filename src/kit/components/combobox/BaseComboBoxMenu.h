@@ -43,6 +43,8 @@ class BaseComboBoxMenu : public rt::MovieClip {
   // Sends "onValueSelected" with the row's value and label.
   virtual void onRowSelected(ComboBoxEvent& e);
   virtual void onRowPressed(ComboBoxEvent& /*e*/) {}
+  // A new row clip; the kit knows no packages, so the base makes a plain row.
+  virtual std::shared_ptr<BaseComboBoxRow> makeRow() const;
 
  private:
   std::vector<std::shared_ptr<BaseComboBoxRow>> rows_;
