@@ -34,6 +34,7 @@ nlohmann::ordered_json DataUsuario::getObject() const {
   user["escuela"] = escuela;
   user["departamento"] = departamento;
   user["ano"] = ano;
+  if (!id.empty() && mustSave) user[PENDING_KEY] = "1";
   return user;
 }
 
@@ -44,14 +45,24 @@ void DataUsuario::setObject(const nlohmann::json& user) {
   escuela = textOf(user, "escuela");
   departamento = textOf(user, "departamento");
   ano = textOf(user, "ano");
-  if (id.empty()) {
+  const auto pending = user.find(PENDING_KEY);
+  const bool marked = pending != user.end() && *pending == "1";
+  if (empty()) return;
+  if (id.empty() || marked) {
     mustSave = true;
     send();
   }
 }
 
 void DataUsuario::send() {
+  if (sending_) {
+    sendAgain_ = true;
+    return;
+  }
+  cancelRetry();
   LogBook::write("save user");
+  sending_ = true;
+  sent_ = fields();
   auto gateway = PHPGateway::create(
       "usuarios", "save", {{"nombre", nombre}, {"escuela", escuela}, {"departamento", departamento}, {"ano", ano}});
   auto listeners = std::make_shared<std::pair<rt::ListenerId, rt::ListenerId>>();
@@ -66,29 +77,52 @@ void DataUsuario::send() {
   });
   listeners->second = gateway->on<PHPGatewayEvent>(PHPGatewayEvent::ON_ERROR, [self, stopListening](PHPGatewayEvent& e) {
     stopListening(e);
-    self->onSendFailed(e);
+    self->onSendFailed(e.errmsg);
   });
   gateway->load();
 }
 
 void DataUsuario::onSent(const PHPGatewayEvent& event) {
+  sending_ = false;
   const auto& answer = *event.result;
   const auto newId = answer.find("usuario_id");
-  // An answer without an id leaves the record waiting; the next start sends it again.
-  if (newId == answer.end() || newId->second.empty()) return;
+  // Without an id the server has not told us it keeps the record: tried again like a failure.
+  if (newId == answer.end() || newId->second.empty()) {
+    onSendFailed(NO_ID_TEXT);
+    return;
+  }
   LogBook::write("usuario saved");
   id = newId->second;
+  // Fields accepted again while this request was out go too; the same fields once only.
+  const bool newer = sendAgain_ && fields() != sent_;
+  sendAgain_ = false;
+  if (newer) {
+    AppData::persistData();
+    send();
+    return;
+  }
   mustSave = false;
   AppData::persistData();
 }
 
-void DataUsuario::onSendFailed(const PHPGatewayEvent& event) {
+void DataUsuario::onSendFailed(const std::string& errmsg) {
+  sending_ = false;
+  sendAgain_ = false;  // the next try sends the values of its time
   LogBook::write("error saving user");
-  LogBook::write(event.errmsg);
+  LogBook::write(errmsg);
   if (!rt::Loop::exists()) {
     rt::debugOutput("DataUsuario: no loop to retry on");
     return;
   }
   // Retried without limit: the record must reach the server some day, and a try costs nothing.
-  rt::Loop::current().timers().after(RETRY_DELAY_MS, [self = shared_from_this()] { self->send(); });
+  retry_ = rt::Loop::current().timers().after(RETRY_DELAY_MS, [self = shared_from_this()] {
+    self->retry_ = 0;
+    self->send();
+  });
+}
+
+// A save asked for while a retry waits goes at once.
+void DataUsuario::cancelRetry() {
+  if (retry_ && rt::Loop::exists()) rt::Loop::current().timers().cancel(retry_);
+  retry_ = 0;
 }

@@ -19,6 +19,8 @@ class PointerEvent : public Event {
   // The object under the pointer changed: OUT on the one left, then OVER on the one entered.
   static constexpr const char* POINTER_OVER = "pointerOver";
   static constexpr const char* POINTER_OUT = "pointerOut";
+  // The mouse wheel turned over the object; `wheelDelta` says how far.
+  static constexpr const char* WHEEL = "wheel";
 
   PointerEvent(std::string type, Point stagePosition, Point local, bool byTouch)
       : Event(std::move(type)), stageX(stagePosition.x), stageY(stagePosition.y), localX(local.x), localY(local.y),
@@ -33,6 +35,8 @@ class PointerEvent : public Event {
   bool touch = false;
   // OVER: the object left; OUT: the object entered (null: none).
   DisplayObject* relatedObject = nullptr;
+  // WHEEL: notches turned, positive away from the user (the content goes back up).
+  double wheelDelta = 0;
 
   Point stagePosition() const { return {stageX, stageY}; }
 };

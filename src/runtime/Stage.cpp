@@ -158,6 +158,12 @@ void Stage::pointerUp(Point p, bool touch) {
   if (touch) setHover(nullptr, p, touch);
 }
 
+void Stage::wheel(double notches) {
+  PointerEvent e(PointerEvent::WHEEL, pointer_, {}, false);
+  e.wheelDelta = notches;
+  dispatchBubbling(objectUnder(pointer_), e);
+}
+
 // ---- Keys and text ----
 
 void Stage::setFocus(DisplayObject* object) {
@@ -192,6 +198,18 @@ void Stage::keyUp(SDL_Keycode key) {
 void Stage::textInput(const std::string& utf8) {
   if (focusTarget_ && focus()) focusTarget_->onTextInput(utf8);
 }
+
+namespace {
+bool isPasteKey(const SDL_Keysym& key) { return key.sym == SDLK_v && (key.mod & (KMOD_CTRL | KMOD_GUI)) != 0; }
+
+std::string clipboardText() {
+  if (!SDL_HasClipboardText()) return {};
+  char* raw = SDL_GetClipboardText();
+  std::string text = raw ? raw : "";
+  SDL_free(raw);
+  return text;
+}
+}  // namespace
 
 // ---- Foreground ----
 
@@ -245,6 +263,11 @@ void Stage::handleKey(const SDL_KeyboardEvent& e) {
     display_->toggleFullscreen();
     return;
   }
+  // Pasted text reaches the focused field as typing does, through its limit and allowed characters.
+  if (isPasteKey(e.keysym) && focus()) {
+    textInput(clipboardText());
+    return;
+  }
   keyDown(e.keysym.sym, e.repeat != 0);
 }
 
@@ -296,6 +319,10 @@ void Stage::handleEvent(const SDL_Event& ev) {
       break;
     case SDL_TEXTINPUT:
       textInput(ev.text.text);
+      break;
+    case SDL_MOUSEWHEEL:
+      if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
+      wheel(ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.preciseY : ev.wheel.preciseY);
       break;
     default:
       break;

@@ -48,6 +48,8 @@ class Stage : public Container, public FrameParticipant {
   void pointerDown(Point p, bool touch = false);
   void pointerMove(Point p, bool touch = false);
   void pointerUp(Point p, bool touch = false);
+  // The mouse wheel, at the pointer's last position: `notches` positive away from the user.
+  void wheel(double notches);
   // The object a press at `p` lands on; the stage itself when nothing else takes it.
   DisplayObject* objectUnder(Point p);
 

@@ -1,7 +1,11 @@
 #include "shell/ApplicationClasses.h"
 
+#include "components/combobox/OrvanComboMC.h"
+#include "components/combobox/OrvanComboMenu.h"
+#include "components/combobox/OrvanComboRowMC.h"
 #include "components/multimediaslider/MultimediaSliderItemMC.h"
 #include "components/multimediaslider/MultimediaSliderMC.h"
+#include "components/textinput/TextInputMC.h"
 #include "home/header/HeaderBestScoreMC.h"
 #include "home/header/HeaderMC.h"
 #include "home/header/HeaderPuntosMC.h"
@@ -20,6 +24,8 @@
 #include "sections/hidratacion/JuegoHidratacionMC.h"
 #include "sections/hidratacion/ui/EnergiaHidratacionMC.h"
 #include "sections/hidratacion/ui/TimerHidratacionMC.h"
+#include "sections/registro/ErrorMC.h"
+#include "sections/registro/SectionRegistroMC.h"
 #include "sections/SectionCasaBuhoMC.h"
 #include "sections/SectionInicioMC.h"
 #include "sections/SectionJuegoAlimentacionMC.h"
@@ -73,4 +79,10 @@ void ApplicationClasses::bind(rt::ClassRegistry& registry) {
   registry.bind<JuegoHidratacionMC>("JuegoHidratacionMC");
   registry.bind<TimerHidratacionMC>("TimerHidratacionMC");
   registry.bind<EnergiaHidratacionMC>("EnergiaHidratacionMC");
+  registry.bind<TextInputMC>("TextInputMC");
+  registry.bind<OrvanComboMC>("OrvanComboMC");
+  registry.bind<OrvanComboMenu>("OrvanComboMenu");
+  registry.bind<OrvanComboRowMC>("OrvanComboRowMC");
+  registry.bind<ErrorMC>("ErrorMC");
+  registry.bind<SectionRegistroMC>("SectionRegistroMC");
 }

@@ -241,23 +241,146 @@ TEST_F(GatewayTest, AnUnreachableServerLeavesTheRecordWaitingAndIsTriedEvery30Se
   EXPECT_EQ(savedJson()["user"]["nombre"], "Ana");
 }
 
-TEST_F(GatewayTest, ASuccessWithoutIdLeavesTheRecordForTheNextStart) {
+// The server said "error=0" but kept nothing we can name: the record would stay unsent for the
+// whole run, so it is retried every 30 seconds like any failure.
+TEST_F(GatewayTest, ASuccessWithoutIdIsLoggedAndRetriedLikeAFailure) {
   standin::Server server;
   server.reply("error=0");
+  server.reply("error=0&usuario_id=");
+  server.reply("error=0&usuario_id=9");
   PHPGateway::EXECUTE_FILE = server.url();
-  writeSave(R"({"uuid":"3_1700000000000","user":{"nombre":"Ana","escuela":"E","departamento":"1","ano":"1"}})");
   AppData::loadInitialData();
-  EXPECT_EQ(logCount("save user"), 1u) << "sent while the file is loaded";
+  auto record = registered("Ana");
+  record->guardar();
+  for (std::size_t attempt = 1; attempt <= 2; ++attempt) {
+    ASSERT_TRUE(tickUntil([&] { return server.count() == attempt; }));
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(record->id.empty());
+    EXPECT_TRUE(record->mustSave);
+    advance(30000);
+  }
+  ASSERT_TRUE(tickUntil([&] { return record->id == "9"; }));
+  EXPECT_FALSE(record->mustSave);
+  EXPECT_EQ(savedJson()["user"]["id"], "9");
+  EXPECT_EQ(Main::loggedLines(),
+            (std::vector<std::string>{"save user", "error saving user", DataUsuario::NO_ID_TEXT, "save user",
+                                      "error saving user", DataUsuario::NO_ID_TEXT, "save user", "usuario saved"}));
+}
+
+// Nobody's registration: a stored "user" whose four fields are empty is neither sent nor kept.
+TEST_F(GatewayTest, AStoredRecordOfFourEmptyFieldsIsNotSent) {
+  standin::Server server;
+  PHPGateway::EXECUTE_FILE = server.url();
+  struct Case {
+    const char* user;
+    bool sent;
+  };
+  const Case cases[] = {
+      {R"({})", false},
+      {R"({"id":"","nombre":"","escuela":"","departamento":"","ano":""})", false},
+      {R"({"nombre":null,"ano":[]})", false},
+      {R"({"nombre":"","escuela":"","departamento":"","ano":"3"})", true},
+  };
+  std::size_t requests = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.user);
+    Main::clearLoggedLines();
+    writeSave(std::string(R"({"uuid":"3_1700000000000","user":)") + c.user + "}");
+    AppData::loadInitialData();
+    requests += c.sent;
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(server.count(), requests);
+    EXPECT_EQ(logCount("save user"), c.sent ? 1u : 0u);
+    EXPECT_EQ(savedJson().contains("user"), c.sent);
+  }
+}
+
+// A second save while a request is out waits for it, then sends the newest fields; the same
+// fields accepted twice (a double tap, say) make one server record.
+TEST_F(GatewayTest, OneRequestAtATimeAndTheNewestFieldsLast) {
+  struct Case {
+    const char* secondName;
+    std::vector<std::string> namesSent;
+    const char* finalId;
+  };
+  const Case cases[] = {
+      {"Ana", {"Ana"}, "1"},
+      {"Ana Laura", {"Ana", "Ana Laura"}, "2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.secondName);
+    standin::Server server;
+    server.reply("error=0&usuario_id=1");
+    server.reply("error=0&usuario_id=2");
+    PHPGateway::EXECUTE_FILE = server.url();
+    AppData::loadInitialData();
+    Main::clearLoggedLines();
+    auto record = registered("Ana");
+    record->guardar();
+    record->nombre = c.secondName;
+    record->guardar();
+    EXPECT_EQ(logCount("save user"), 1u) << "the second waits";
+    EXPECT_TRUE(record->sending());
+    ASSERT_TRUE(tickUntil([&] { return record->id == c.finalId && !record->sending(); }));
+    advance(60000);
+    ASSERT_TRUE(settle());
+    std::vector<std::string> names;
+    for (const auto& request : server.seen()) names.push_back(request.params.find("nombre")->second);
+    EXPECT_EQ(names, c.namesSent);
+    EXPECT_EQ(record->id, c.finalId);
+    EXPECT_FALSE(record->mustSave);
+    EXPECT_EQ(savedJson()["user"]["nombre"], c.secondName);
+    EXPECT_FALSE(savedJson()["user"].contains(DataUsuario::PENDING_KEY));
+  }
+}
+
+// Accepted while a failed try waits its 30 seconds: sent at once, and the old wait is dropped.
+TEST_F(GatewayTest, ASaveDuringTheWaitSendsAtOnceAndOnlyOnce) {
+  standin::Server server;
+  server.reply("error=5");
+  server.reply("error=0&usuario_id=8");
+  PHPGateway::EXECUTE_FILE = server.url();
+  AppData::loadInitialData();
+  auto record = registered("Ana");
+  record->guardar();
   ASSERT_TRUE(tickUntil([&] { return server.count() == 1; }));
   ASSERT_TRUE(settle());
+  advance(5000);
+  record->nombre = "Ana Laura";
+  record->guardar();
+  ASSERT_TRUE(tickUntil([&] { return record->id == "8"; }));
   advance(90000);
-  EXPECT_EQ(server.count(), 1u) << "no retry in this run";
-  EXPECT_TRUE(AppData::currentDataUsuario()->mustSave);
-  EXPECT_TRUE(AppData::currentDataUsuario()->id.empty());
-  EXPECT_EQ(server.seen().front().params.find("nombre")->second, "Ana");
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(server.count(), 2u);
+  EXPECT_EQ(server.seen().back().params.find("nombre")->second, "Ana Laura");
+}
 
+// A registered record accepted again is marked in the file until the server has it, so quitting
+// before the answer still gets it there at the next start. The mark never reaches the server.
+TEST_F(GatewayTest, AReRegistrationReachesTheServerAfterAQuit) {
+  writeSave(R"({"uuid":"3_1700000000000","user":{"id":"u-88","nombre":"Bruno","escuela":"N.º 12","departamento":"19","ano":"6"}})");
+  AppData::loadInitialData();  // the gateway points at a refused port: the game is quit before any answer
+  auto record = AppData::currentDataUsuario();
+  record->nombre = "Bruno Díaz";
+  record->guardar();
+  EXPECT_EQ(saved().substr(saved().find("\"user\"")),
+            R"("user":{"id":"u-88","nombre":"Bruno Díaz","escuela":"N.º 12","departamento":"19","ano":"6","mustSave":"1"}})");
+
+  standin::Server server;
+  server.reply("error=0&usuario_id=u-90");
+  PHPGateway::EXECUTE_FILE = server.url();
+  Main::clearLoggedLines();
   AppData::loadInitialData();  // the next start
-  ASSERT_TRUE(tickUntil([&] { return server.count() == 2; }));
+  EXPECT_EQ(logCount("save user"), 1u);
+  ASSERT_TRUE(tickUntil([&] { return AppData::currentDataUsuario()->id == "u-90"; }));
+  const auto seen = server.seen().front().params;
+  EXPECT_EQ(seen.count("mustSave") + seen.count("id"), 0u);
+  EXPECT_EQ(seen.find("nombre")->second, "Bruno Díaz");
+  EXPECT_EQ(savedJson()["user"].dump(),
+            R"({"id":"u-90","nombre":"Bruno Díaz","escuela":"N.º 12","departamento":"19","ano":"6"})");
+  AppData::loadInitialData();
+  settle();
+  EXPECT_EQ(server.count(), 1u) << "registered again: nothing more to send";
 }
 
 TEST_F(GatewayTest, EveryGatewayHasItsOwnRandomCode) {

@@ -64,7 +64,7 @@ class Generator {
 
   json user() {
     json user = json::object();
-    for (const char* key : {"id", "nombre", "escuela", "departamento", "ano"}) {
+    for (const char* key : {"id", "nombre", "escuela", "departamento", "ano", DataUsuario::PENDING_KEY}) {
       if (chance(75)) user[key] = chance(70) ? json(textFrom({"a", "Ñ", " ", "&", "=", "1", "é"}, 4)) : value();
     }
     return user;
@@ -176,13 +176,19 @@ TEST_F(RandomisedTest, TheSaveFileMergeKeepsToItsRulesOnAnyInput) {
       EXPECT_EQ(out["uuid"], read["uuid"]);
     }
     const bool userRead = read.contains("user") && read["user"].is_object();
-    EXPECT_EQ(hasUser, userRead);
+    const auto record = AppData::currentDataUsuario();
+    // A record of four empty fields is nobody's registration: neither sent nor written back.
+    const bool emptyRecord =
+        record->nombre.empty() && record->escuela.empty() && record->departamento.empty() && record->ano.empty();
+    EXPECT_EQ(hasUser, userRead && !(emptyRecord && record->id.empty()));
     if (userRead) {
-      const auto record = AppData::currentDataUsuario();
       const json& user = read["user"];
       const bool storedId = user.contains("id") && user["id"].is_string() && user["id"] != "";
-      EXPECT_EQ(record->mustSave, !storedId && record->id.empty());
-      EXPECT_EQ(out["user"].contains("id"), !record->id.empty());
+      const bool pending = user.contains(DataUsuario::PENDING_KEY) && user[DataUsuario::PENDING_KEY] == "1";
+      EXPECT_EQ(record->mustSave, !emptyRecord && ((!storedId && record->id.empty()) || pending));
+      if (hasUser) {
+        EXPECT_EQ(out["user"].contains("id"), !record->id.empty());
+      }
       if (user.contains("nombre") && user["nombre"].is_string()) {
         EXPECT_EQ(record->nombre, user["nombre"]);
       }

@@ -126,6 +126,33 @@ TEST_F(FocusTest, TypingAndBackspaceReachTheFocusedFieldOnly) {
   EXPECT_EQ(school->text(), "Ñe");
 }
 
+// Ctrl+V (Cmd+V) pastes into the focused field only, as typing: cut at the limit, line breaks
+// and characters the field refuses dropped.
+TEST_F(FocusTest, PasteGoesThroughTheLimitAndTheAllowedCharacters) {
+  name->setMaxChars(8);
+  school->setRestrict("a-zA-Z ñ");
+  const auto pressPaste = [](Uint16 modifier) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_v;
+    e.key.keysym.mod = modifier;
+    SDL_PushEvent(&e);
+  };
+  ASSERT_EQ(SDL_SetClipboardText("Señorita\nMaría José"), 0);
+  pressPaste(KMOD_LCTRL);  // nothing focused: nothing pasted
+  h.tick();
+  h.tap({50, 20});
+  pressPaste(KMOD_LCTRL);
+  h.tick();
+  EXPECT_EQ(name->text(), "Señorita") << "eight characters, the line break never reached";
+  h.tap({50, 70});
+  SDL_SetClipboardText("N.º 5 Niño");
+  pressPaste(KMOD_RGUI);
+  pressPaste(KMOD_NONE);  // a plain v is not a paste
+  h.tick();
+  EXPECT_EQ(school->text(), "N  Niño");
+}
+
 TEST_F(FocusTest, ReadOnlyFieldTakesNoFocusAndLosesTheOneItHad) {
   h.tap({50, 20});
   name->setEditable(false);

@@ -132,6 +132,38 @@ TEST_F(Pointer, EventsBubbleFromTheTargetToTheStage) {
   EXPECT_EQ(r.heard, (std::vector<std::string>{"face:pointerDown:face"}));
 }
 
+// The wheel goes to what is under the pointer and bubbles like a press; a flipped wheel (natural
+// scrolling) reports the turn the way the user sees it.
+TEST_F(Pointer, TheWheelReachesWhatIsUnderThePointer) {
+  auto list = std::make_shared<rt::Container>();
+  list->setName("list");
+  list->addChild(box(0, 0, 100, 100, "row"));
+  h.stage().addChild(list);
+  Recorder r;
+  r.listen(*list, rt::PointerEvent::WHEEL);
+  r.listen(h.stage(), rt::PointerEvent::WHEEL);
+  std::vector<double> deltas;
+  h.stage().on<rt::PointerEvent>(rt::PointerEvent::WHEEL, [&](rt::PointerEvent& e) { deltas.push_back(e.wheelDelta); });
+
+  h.stage().pointerMove({50, 50});
+  const auto turn = [](float y, Uint32 direction) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.preciseY = y;
+    e.wheel.y = static_cast<Sint32>(y);
+    e.wheel.direction = direction;
+    SDL_PushEvent(&e);
+  };
+  turn(1, SDL_MOUSEWHEEL_NORMAL);
+  turn(1, SDL_MOUSEWHEEL_FLIPPED);
+  h.tick();
+  h.stage().pointerMove({200, 200});
+  h.stage().wheel(-2.5);
+  EXPECT_EQ(r.heard, (std::vector<std::string>{"list:wheel:row", "stage:wheel:row", "list:wheel:row",
+                                               "stage:wheel:row", "stage:wheel:stage"}));
+  EXPECT_EQ(deltas, (std::vector<double>{1, -1, -2.5}));
+}
+
 TEST_F(Pointer, ClickNeedsDownAndUpOnOneObjectAndHoverReportsOutThenOver) {
   auto a = h.stage().addChild(box(0, 0, 50, 50, "a"));
   auto b = h.stage().addChild(box(100, 0, 50, 50, "b"));
