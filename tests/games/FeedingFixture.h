@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../shell/AppFixture.h"
+#include "kit/windows/WindowMC.h"
 #include "runtime/Random.h"
 #include "sections/SectionInicioMC.h"
 #include "sections/SectionJuegoAlimentacionMC.h"
@@ -27,7 +28,16 @@ using Food = std::shared_ptr<AlimentoAlimentacionMC>;
 // Ticks of a shot from the press to the tongue's arrival.
 constexpr int kArrival = 3;
 
+// A window an earlier game left open (its end window) is closed first: its cover would take the
+// presses meant for the new game.
 inline bool openGame(shelltest::App& app, std::uint64_t seed) {
+  const auto& windows = app.main->windowsHolder_mc;
+  while (windows->numChildren() > 0) {
+    auto window = std::dynamic_pointer_cast<WindowMC>(windows->getChildAt(windows->numChildren() - 1));
+    if (!window) break;
+    window->close();
+    if (!app.tickUntil([&] { return !window->parent() && !Globals::onProgress(); })) return false;
+  }
   rt::Random::seed(seed);
   auto* before = app.section();
   Globals::openSection("juegoAlimentacion");
