@@ -31,26 +31,17 @@ ListenerId EventDispatcher::once(const std::string& type, std::function<void(Eve
   return *id;
 }
 
-void EventDispatcher::onceFirst(std::vector<std::pair<std::string, std::function<void(Event&)>>> handlers) {
-  addFirstOf(std::move(handlers));
-}
-
 Connections EventDispatcher::connectFirst(std::vector<std::pair<std::string, std::function<void(Event&)>>> handlers) {
-  Connections connections;
-  for (ListenerId id : addFirstOf(std::move(handlers))) connections.add(own(id));
-  return connections;
-}
-
-std::vector<ListenerId> EventDispatcher::addFirstOf(
-    std::vector<std::pair<std::string, std::function<void(Event&)>>> handlers) {
   auto ids = std::make_shared<std::vector<ListenerId>>();
+  Connections connections;
   for (auto& [type, fn] : handlers) {
     ids->push_back(addEventListener(type, [this, ids, fn = std::move(fn)](Event& e) {
       for (ListenerId id : *ids) removeEventListener(id);
       fn(e);
     }));
+    connections.add(own(ids->back()));
   }
-  return *ids;
+  return connections;
 }
 
 Connection EventDispatcher::connect(const std::string& type, std::function<void(Event&)> listener) {

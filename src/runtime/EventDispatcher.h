@@ -64,9 +64,7 @@ class EventDispatcher {
   // A listener that removes itself before it runs, so it hears one event at most.
   ListenerId once(const std::string& type, std::function<void(Event&)> listener);
   // Listens for the first of several event types: when one arrives, all of them are removed,
-  // then its handler runs.
-  void onceFirst(std::vector<std::pair<std::string, std::function<void(Event&)>>> handlers);
-  // The same, handing back the listeners so that an owner going away removes them.
+  // then its handler runs. An owner going away removes them with the connections.
   [[nodiscard]] Connections connectFirst(
       std::vector<std::pair<std::string, std::function<void(Event&)>>> handlers);
 
@@ -88,7 +86,6 @@ class EventDispatcher {
     bool removed = false;
   };
   Connection own(ListenerId id);
-  std::vector<ListenerId> addFirstOf(std::vector<std::pair<std::string, std::function<void(Event&)>>> handlers);
 
   std::vector<std::shared_ptr<Entry>> entries_;
   std::shared_ptr<bool> alive_;
