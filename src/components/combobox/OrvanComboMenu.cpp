@@ -70,7 +70,7 @@ void OrvanComboMenu::open() {
   });
   whileOpen_.on<rt::PointerEvent>(*this, rt::PointerEvent::WHEEL, [this](rt::PointerEvent& e) { onWheel(e.wheelDelta); });
   stopTicking();
-  if (rt::Loop::exists()) tick_ = rt::Loop::current().onTick([this] { followPointer(); });
+  if (rt::Loop::exists()) tick_ = rt::Loop::current().connectTick([this] { followPointer(); });
 }
 
 void OrvanComboMenu::close() {
@@ -127,6 +127,5 @@ void OrvanComboMenu::onRowSelected(ComboBoxEvent& e) {
 void OrvanComboMenu::onWheel(double notches) { dm_->setGoValue(dm_->goValue() + notches * altoFila); }
 
 void OrvanComboMenu::stopTicking() {
-  if (tick_ && rt::Loop::exists()) rt::Loop::current().removeTick(tick_);
-  tick_ = 0;
+  tick_.reset();
 }

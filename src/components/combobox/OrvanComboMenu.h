@@ -57,7 +57,7 @@ class OrvanComboMenu : public BaseComboBoxMenu {
   double width_ = WINDOW_WIDTH;
   double height_ = 100;
 
-  rt::ListenerId tick_ = 0;
+  rt::Connection tick_;
   // The easing and the wheel, while open; the pointer coming up, while a row is held.
   rt::Connections whileOpen_;
   rt::Connection release_;

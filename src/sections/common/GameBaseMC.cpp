@@ -71,14 +71,11 @@ void GameBaseMC::send(const char* type) {
 }
 
 void GameBaseMC::attachTick(std::function<void()> onTick) {
-  detachTick();
-  tickListener_ = rt::Loop::current().onTick(std::move(onTick));
+  tickListener_ = rt::Loop::current().connectTick(std::move(onTick));
 }
 
 void GameBaseMC::detachTick() {
-  if (tickListener_ == 0) return;
-  if (rt::Loop::exists()) rt::Loop::current().removeTick(tickListener_);
-  tickListener_ = 0;
+  tickListener_.reset();
 }
 
 void GameBaseMC::stopAll(rt::DisplayObject& object) {

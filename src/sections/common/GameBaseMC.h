@@ -78,5 +78,5 @@ class GameBaseMC : public rt::MovieClip {
   double puntos_ = 0;
   std::uint32_t vidas_ = 0;
   std::string prevPauseStatus;
-  rt::ListenerId tickListener_ = 0;
+  rt::Connection tickListener_;
 };

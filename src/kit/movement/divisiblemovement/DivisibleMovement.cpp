@@ -43,7 +43,7 @@ void DivisibleMovement::clampAndGo() {
     send(ON_MOVEMENT_COMPLETE);
     return;
   }
-  if (!tick_ && rt::Loop::exists()) tick_ = rt::Loop::current().onTick([this] { step(); });
+  if (!tick_.connected() && rt::Loop::exists()) tick_ = rt::Loop::current().connectTick([this] { step(); });
 }
 
 void DivisibleMovement::step() {
@@ -60,8 +60,7 @@ void DivisibleMovement::kill() {
 }
 
 void DivisibleMovement::stopTicking() {
-  if (tick_ && rt::Loop::exists()) rt::Loop::current().removeTick(tick_);
-  tick_ = 0;
+  tick_.reset();
 }
 
 void DivisibleMovement::send(const char* type) {

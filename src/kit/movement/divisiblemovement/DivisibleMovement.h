@@ -26,7 +26,7 @@ class DivisibleMovement : public rt::EventDispatcher {
   // Stops where it is, without events: the target becomes the present value.
   void kill();
 
-  bool moving() const { return tick_ != 0; }
+  bool moving() const { return tick_.connected(); }
 
  private:
   void clampAndGo();
@@ -38,5 +38,5 @@ class DivisibleMovement : public rt::EventDispatcher {
   double maxValue_ = 0;
   double currentValue_ = 0;
   double goValue_ = 0;
-  rt::ListenerId tick_ = 0;
+  rt::Connection tick_;
 };
