@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <thread>
 
 namespace rt {
 
@@ -8,6 +9,8 @@ class Clock {
  public:
   virtual ~Clock() = default;
   virtual double nowMs() const = 0;
+  // Lets `ms` pass: the real clock sleeps, the manual one moves on at once.
+  virtual void waitMs(double ms) = 0;
 };
 
 class RealClock : public Clock {
@@ -16,6 +19,7 @@ class RealClock : public Clock {
   double nowMs() const override {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
   }
+  void waitMs(double ms) override { std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms)); }
 
  private:
   std::chrono::steady_clock::time_point start_;
@@ -25,6 +29,7 @@ class ManualClock : public Clock {
  public:
   double nowMs() const override { return now_; }
   void advance(double ms) { now_ += ms; }
+  void waitMs(double ms) override { advance(ms); }
 
  private:
   double now_ = 0;

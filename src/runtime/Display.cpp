@@ -80,16 +80,10 @@ int Display::pixelHeight() const {
   return h;
 }
 
-double Display::pixelsPerPointX() const {
+PixelDensity Display::pixelDensity() const {
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
-  return w > 0 ? static_cast<double>(pixelWidth()) / w : 1;
-}
-
-double Display::pixelsPerPointY() const {
-  int w = 0, h = 0;
-  SDL_GetWindowSize(window_, &w, &h);
-  return h > 0 ? static_cast<double>(pixelHeight()) / h : 1;
+  return PixelDensity::between(w, h, pixelWidth(), pixelHeight());
 }
 
 std::string Display::rendererName() const {

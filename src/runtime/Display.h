@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "runtime/Geometry.h"
+
 namespace rt {
 
 struct DisplayOptions {
@@ -31,9 +33,8 @@ class Display {
   // The drawable size in pixels (the stage's coordinates).
   int pixelWidth() const;
   int pixelHeight() const;
-  // Pixels per window coordinate (above 1 on high-density screens), for mouse positions.
-  double pixelsPerPointX() const;
-  double pixelsPerPointY() const;
+  // Pixels per window coordinate, for mouse positions.
+  PixelDensity pixelDensity() const;
   // SDL's name of the renderer ("opengl", "software", ...).
   std::string rendererName() const;
   bool fullscreen() const;

@@ -10,6 +10,20 @@ struct Point {
   double y = 0;
 };
 
+// Pixels per window coordinate (above 1 on high-density screens), which turns mouse positions,
+// given in window coordinates, into the stage's pixels.
+struct PixelDensity {
+  double x = 1;
+  double y = 1;
+
+  // A window of no size yet (minimised, being made) maps one to one.
+  static PixelDensity between(int pointsWide, int pointsHigh, int pixelsWide, int pixelsHigh) {
+    return {pointsWide > 0 ? static_cast<double>(pixelsWide) / pointsWide : 1,
+            pointsHigh > 0 ? static_cast<double>(pixelsHigh) / pointsHigh : 1};
+  }
+  Point toPixels(Point windowPoint) const { return {windowPoint.x * x, windowPoint.y * y}; }
+};
+
 struct Rect {
   double x = 0;
   double y = 0;

@@ -1,7 +1,5 @@
 #include "runtime/Loop.h"
 
-#include <SDL.h>
-
 #include <cassert>
 
 namespace rt {
@@ -78,8 +76,8 @@ void Loop::run() {
     next += tickMs();
     const double wait = next - clock_.nowMs();
     if (wait > 0) {
-      SDL_Delay(static_cast<Uint32>(wait));
-    } else if (wait < -tickMs() * 5) {
+      clock_.waitMs(wait);
+    } else if (wait < -tickMs() * STALL_TICKS) {
       next = clock_.nowMs();  // far behind (a stall): do not try to catch up
     }
   }

@@ -26,6 +26,8 @@ class FrameParticipant {
 class Loop {
  public:
   static constexpr const char* ENTER_FRAME = "enterFrame";
+  // Further behind than this many ticks, the loop counts a stall and starts its schedule afresh.
+  static constexpr double STALL_TICKS = 5;
 
   Loop(Clock& clock, double ticksPerSecond);
   ~Loop();
@@ -58,7 +60,8 @@ class Loop {
   void removePoll(ListenerId id);
 
   void tick();
-  // Real-time loop: ticks at the tick rate until the participant asks to quit.
+  // Real-time loop: ticks at the tick rate until the participant asks to quit, waiting on the
+  // clock between ticks. A few late ticks are caught up at once; after a stall it does not try.
   void run();
 
  private:

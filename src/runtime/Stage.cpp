@@ -225,7 +225,7 @@ void Stage::setActive(bool active) {
 
 Point Stage::fromWindowPoint(int x, int y) const {
   if (!display_) return {double(x), double(y)};
-  return {x * display_->pixelsPerPointX(), y * display_->pixelsPerPointY()};
+  return display_->pixelDensity().toPixels({double(x), double(y)});
 }
 
 Point Stage::fromTouch(float x, float y) const { return {double(x) * width_, double(y) * height_}; }
