@@ -4,35 +4,78 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "RecipeParser.h"
 #include "Renderer.h"
+#include "SoundMeter.h"
 #include "ToolsTestSupport.h"
+#include "runtime/AudioDevice.h"
+#include "runtime/SoundBuffer.h"
 
 namespace {
+
+// What a sound is for sets how loud it plays: music under everything, effects over it, and the
+// rewards a little brighter still.
+enum class Kind { Music, Effect, Reward };
+
+double targetLufs(Kind kind) {
+  switch (kind) {
+    case Kind::Music: return -20;
+    case Kind::Effect: return -16;
+    case Kind::Reward: return -14;
+  }
+  return 0;
+}
 
 struct GameSound {
   const char* package;
   const char* name;
-  bool loop;
+  Kind kind;
+  bool loop() const { return kind == Kind::Music; }
 };
 
 // Every sound the game plays, with the package that must hold it.
 const GameSound kSounds[] = {
-    {"app_assets", "loop_mundo.mp3", true},         {"app_assets", "snd_boton.mp3", false},
-    {"macro1_assets", "loop_arcade1.mp3", true},    {"macro1_assets", "snd_lengua.mp3", false},
-    {"macro1_assets", "snd_comida_bien.mp3", false}, {"macro1_assets", "snd_comida_mal.mp3", false},
-    {"macro2_assets", "loop_arcade2.mp3", true},    {"macro2_assets", "snd_pasto.mp3", false},
-    {"macro2_assets", "snd_agua.mp3", false},       {"macro2_assets", "snd_gane.mp3", false},
-    {"macro2_assets", "snd_perdi.mp3", false},      {"macro2_assets", "snd_salto.mp3", false},
-    {"macro2_assets", "snd_gota.mp3", false},       {"macro2_assets", "snd_cactus.mp3", false},
-    {"macro2_assets", "snd_rebote.mp3", false},
+    {"app_assets", "loop_mundo.mp3", Kind::Music},           {"app_assets", "snd_boton.mp3", Kind::Effect},
+    {"macro1_assets", "loop_arcade1.mp3", Kind::Music},      {"macro1_assets", "snd_lengua.mp3", Kind::Effect},
+    {"macro1_assets", "snd_comida_bien.mp3", Kind::Reward},  {"macro1_assets", "snd_comida_mal.mp3", Kind::Effect},
+    {"macro2_assets", "loop_arcade2.mp3", Kind::Music},      {"macro2_assets", "snd_pasto.mp3", Kind::Effect},
+    {"macro2_assets", "snd_agua.mp3", Kind::Effect},         {"macro2_assets", "snd_gane.mp3", Kind::Reward},
+    {"macro2_assets", "snd_perdi.mp3", Kind::Effect},        {"macro2_assets", "snd_salto.mp3", Kind::Effect},
+    {"macro2_assets", "snd_gota.mp3", Kind::Reward},         {"macro2_assets", "snd_cactus.mp3", Kind::Effect},
+    {"macro2_assets", "snd_rebote.mp3", Kind::Effect},
 };
 
 void PrintTo(const GameSound& s, std::ostream* out) { *out << s.package << " " << s.name; }
+
+// The encoded bytes a package holds for a sound; empty when it holds none.
+std::vector<uint8_t> packagedBytes(const GameSound& s) {
+  auto entries = tools_test::readZip(std::string(PACKAGES_DIR) + "/" + s.package + ".pkg");
+  if (!entries) return {};
+  const auto& text = (*entries)["manifest.json"];
+  auto manifest = nlohmann::json::parse(text.begin(), text.end());
+  const auto& symbol = manifest["symbols"][s.name];
+  if (symbol["kind"] != "sound") return {};
+  return (*entries)[symbol["file"].get<std::string>()];
+}
+
+// The samples the game plays: decoded by the game's own decoder into the output's format.
+std::optional<synth::Audio> asPlayed(const std::vector<uint8_t>& bytes) {
+  auto buffer = rt::SoundBuffer::decode(bytes.data(), bytes.size());
+  if (!buffer) return std::nullopt;
+  synth::Audio audio;
+  audio.rate = rt::AudioDevice::kFrequency;
+  audio.channels = rt::AudioDevice::kChannels;
+  const auto* samples = reinterpret_cast<const int16_t*>(buffer->bytes());
+  audio.samples.resize(buffer->byteCount() / 2);
+  for (size_t i = 0; i < audio.samples.size(); ++i) audio.samples[i] = static_cast<float>(samples[i]) / 32768.0f;
+  return audio;
+}
 
 std::set<std::string> requiredNames(const std::string& package) {
   std::ifstream in(std::string(ASSETS_DIR) + "/" + package + "/required.txt");
@@ -52,13 +95,7 @@ TEST_P(PackagedSound, IsInItsPackageAsPlayableOggVorbis) {
   const GameSound& s = GetParam();
   EXPECT_TRUE(requiredNames(s.package).count(s.name)) << s.name << " is not on the required list of " << s.package;
 
-  auto entries = tools_test::readZip(std::string(PACKAGES_DIR) + "/" + s.package + ".pkg");
-  ASSERT_TRUE(entries) << s.package << ".pkg cannot be opened";
-  const auto& text = (*entries)["manifest.json"];
-  auto manifest = nlohmann::json::parse(text.begin(), text.end());
-  const auto& symbol = manifest["symbols"][s.name];
-  ASSERT_EQ(symbol["kind"], "sound") << s.name;
-  auto decoded = tools_test::decodeOgg((*entries)[symbol["file"].get<std::string>()]);
+  auto decoded = tools_test::decodeOgg(packagedBytes(s));
   ASSERT_TRUE(decoded) << s.name << " is not Ogg Vorbis";
   EXPECT_EQ(decoded->rate, 44100);
 
@@ -72,7 +109,7 @@ TEST_P(PackagedSound, IsInItsPackageAsPlayableOggVorbis) {
   EXPECT_LT(peak, 1.0f) << s.name << " clips";
   EXPECT_GT(rms, 0.01) << s.name << " is nearly silent";
   double seconds = double(decoded->frames()) / decoded->rate;
-  if (!s.loop) {
+  if (!s.loop()) {
     EXPECT_GT(seconds, 0.05) << s.name;
     EXPECT_LT(seconds, 3.5) << s.name << " is too long for an effect";
     return;
@@ -87,6 +124,21 @@ TEST_P(PackagedSound, IsInItsPackageAsPlayableOggVorbis) {
     float first = decoded->samples[c];
     float last = decoded->samples[(decoded->frames() - 1) * decoded->channels + c];
     EXPECT_LT(std::fabs(first - last), 0.05f) << s.name << " channel " << c;
+  }
+}
+
+// Levels as the child hears them: loudness by kind within 2 LU, headroom left between the samples,
+// and the sound still there through a phone speaker, which passes little under 400 Hz.
+TEST_P(PackagedSound, PlaysAtTheLevelOfItsKindAndCarriesOnAPhone) {
+  const GameSound& s = GetParam();
+  auto audio = asPlayed(packagedBytes(s));
+  ASSERT_TRUE(audio) << s.name << " does not decode";
+  EXPECT_NEAR(synth::SoundMeter::loudness(*audio), targetLufs(s.kind), 2.0) << s.name << " (LUFS)";
+  EXPECT_LE(synth::SoundMeter::truePeak(*audio), -1.0) << s.name << " (true peak, dBFS)";
+  EXPECT_LE(synth::SoundMeter::highPassLoss(*audio, 400), 3.0) << s.name << " (LU lost through the high-pass)";
+  // Music whose energy is mostly bass booms on big speakers and thins out on small ones.
+  if (s.kind == Kind::Music) {
+    EXPECT_LT(synth::SoundMeter::energyShareBelow(*audio, 300), 0.5) << s.name;
   }
 }
 

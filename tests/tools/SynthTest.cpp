@@ -9,6 +9,7 @@
 #include "Pitch.h"
 #include "RecipeParser.h"
 #include "Renderer.h"
+#include "SoundMeter.h"
 #include "ToolsTestSupport.h"
 
 namespace {
@@ -165,6 +166,36 @@ play buzz C4 at=0.2 dur=0.5 gain=10
     EXPECT_LT(peakOf(audio.samples), 1.0f);
     // A one-shot ends silent, so nothing clicks when it stops.
     EXPECT_LT(std::fabs(audio.samples.back()), 1e-3f);
+  }
+}
+
+TEST(Render, BringsASoundToTheLoudnessAsked) {
+  const std::string notes = R"(
+instrument tone
+  wave triangle
+  env attack=0.01 decay=0.2 sustain=0.5 release=0.1
+end
+play tone C5 at=0 dur=0.6
+play tone E5 at=0.3 dur=0.6 gain=0.4
+)";
+  // Mono plays on both speakers, so both layouts come out at the level asked once played.
+  for (const char* layout : {"channels 1\n", "channels 2\n"}) {
+    for (double lufs : {-16.0, -24.0}) {
+      Audio audio = Renderer::render(RecipeParser::parse(layout + ("loudness " + std::to_string(lufs) + "\n") + notes, "l"));
+      EXPECT_NEAR(synth::SoundMeter::playedLoudness(audio), lufs, 0.05) << layout << lufs;
+      EXPECT_LE(synth::SoundMeter::truePeak(audio), -1.0) << layout << lufs;
+    }
+  }
+}
+
+TEST(Render, RefusesALoudnessThatWouldPassThePeakCeiling) {
+  // A lone click has all its energy in a few milliseconds: made that loud, it would clip.
+  const std::string click = "loudness -8\ninstrument tick\n  wave noise\n  env attack=0.001 decay=0.004 sustain=0 release=0.002\nend\nplay tick at=0 dur=0.005\n";
+  try {
+    Renderer::render(RecipeParser::parse(click, "click.recipe"));
+    FAIL() << "a click at -8 LUFS was rendered";
+  } catch (const synth::RecipeError& e) {
+    EXPECT_NE(std::string(e.what()).find("click.recipe: at -8.0 LUFS its true peak is"), std::string::npos) << e.what();
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,7 @@ struct Recipe {
   int rate = 44100;
   int channels = 1;
   double peakDb = -1;
+  std::optional<double> loudness;  // LUFS as played; with it, peakDb caps the true peak
   unsigned seed = 1;
   double length = 0;   // seconds; 0: from the sequencer or the notes
   bool loop = false;

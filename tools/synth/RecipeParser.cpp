@@ -123,6 +123,8 @@ class Reader {
       recipe_.channels = static_cast<int>(number(bind(t, {"count"}, 1), "count", 0, 1, 2));
     } else if (d == "peak") {
       recipe_.peakDb = number(bind(t, {"db"}, 1), "db", 0, -40, 0);
+    } else if (d == "loudness") {
+      recipe_.loudness = number(bind(t, {"lufs"}, 1), "lufs", 0, -40, -6);
     } else if (d == "seed") {
       recipe_.seed = static_cast<unsigned>(number(bind(t, {"value"}, 1), "value", 0, 0, 4e9));
     } else if (d == "length") {

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iomanip>
 #include <memory>
+#include <sstream>
 
 #include "RecipeParser.h"
+#include "SoundMeter.h"
 #include "Voice.h"
 
 namespace synth {
@@ -147,12 +150,35 @@ void fadeOut(std::vector<float>& samples, int channels, int rate) {
   }
 }
 
-void normalise(std::vector<float>& samples, double peakDb, const std::string& source) {
+void scale(Audio& audio, double db) {
+  const float gain = static_cast<float>(std::pow(10.0, db / 20.0));
+  for (float& s : audio.samples) s *= gain;
+}
+
+void normalisePeak(Audio& audio, double peakDb, const std::string& source) {
   float peak = 0;
-  for (float s : samples) peak = std::max(peak, std::fabs(s));
+  for (float s : audio.samples) peak = std::max(peak, std::fabs(s));
   if (peak < 1e-9f) throw RecipeError(source + ": the recipe renders silence");
-  float gain = static_cast<float>(std::pow(10.0, peakDb / 20.0)) / peak;
-  for (float& s : samples) s *= gain;
+  scale(audio, peakDb - 20 * std::log10(double(peak)));
+}
+
+// Brought to its loudness; the peak level only caps it, so a sound too spiky for its loudness is
+// an error rather than a clipped or quieter sound.
+void normaliseLoudness(Audio& audio, double lufs, double ceilingDb, const std::string& source) {
+  normalisePeak(audio, ceilingDb, source);
+  // A second pass settles blocks that the scaling moved across the silence gate.
+  for (int pass = 0; pass < 2; ++pass) {
+    double measured = SoundMeter::playedLoudness(audio);
+    if (measured <= SoundMeter::kSilence) throw RecipeError(source + ": the recipe renders silence");
+    scale(audio, lufs - measured);
+  }
+  double peak = SoundMeter::truePeak(audio);
+  if (peak > ceilingDb) {
+    std::ostringstream message;
+    message << std::fixed << std::setprecision(1) << source << ": at " << lufs << " LUFS its true peak is " << peak
+            << " dBFS, over the ceiling of " << ceilingDb << " (peak): soften its loudest moment or ask for less";
+    throw RecipeError(message.str());
+  }
 }
 
 }  // namespace
@@ -186,7 +212,11 @@ Audio Renderer::render(const Recipe& r) {
     if (r.echo.mix > 0) echoOnce(audio.samples, r.channels, r.echo, r.rate);
     if (r.length > 0) fadeOut(audio.samples, r.channels, r.rate);
   }
-  normalise(audio.samples, r.peakDb, r.source);
+  if (r.loudness) {
+    normaliseLoudness(audio, *r.loudness, r.peakDb, r.source);
+  } else {
+    normalisePeak(audio, r.peakDb, r.source);
+  }
   return audio;
 }
 

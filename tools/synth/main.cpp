@@ -7,6 +7,7 @@
 #include "AudioEncoder.h"
 #include "RecipeParser.h"
 #include "Renderer.h"
+#include "SoundMeter.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -25,6 +26,10 @@ int main(int argc, char** argv) {
     }
     std::printf("%s: %.3f s, %zu frames, %d channel(s)%s\n", argv[2], double(audio.frames()) / audio.rate,
                 audio.frames(), audio.channels, recipe.loop ? ", loop" : "");
+    // The figures to listen by: level as played, headroom, and how it fares on a phone speaker.
+    std::printf("  %.1f LUFS, true peak %.1f dBFS, %.1f LU lost through a 400 Hz high-pass, %.0f %% of its energy below 300 Hz\n",
+                synth::SoundMeter::playedLoudness(audio), synth::SoundMeter::truePeak(audio),
+                synth::SoundMeter::highPassLoss(audio, 400), 100 * synth::SoundMeter::energyShareBelow(audio, 300));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;
