@@ -5,25 +5,19 @@
 // game's own thread per tick against the whole process's (the rest is the graphics driver's
 // rasteriser threads), and the update alone, with no display.
 #include <SDL.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "data/AppData.h"
-#include "managers/AssetManager.h"
-#include "managers/SoundManager.h"
-#include "runtime/Debug.h"
-#include "runtime/HttpClient.h"
 #include "runtime/Random.h"
-#include "runtime/Storage.h"
+#include "support/BenchApp.h"
+#include "support/BenchProcess.h"
 #include "sections/SectionJuegoAlimentacionMC.h"
 #include "sections/SectionMacro1MC.h"
 #include "sections/SectionMundoMC.h"
@@ -40,36 +34,9 @@ namespace {
 constexpr int kWarmupTicks = 60;
 constexpr int kMeasuredTicks = 300;
 
-double threadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-double processCpuMs() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  auto ms = [](const timeval& v) { return static_cast<double>(v.tv_sec) * 1e3 + static_cast<double>(v.tv_usec) / 1e3; };
-  return ms(u.ru_utime) + ms(u.ru_stime);
-}
-
 class Busiest {
  public:
-  Busiest(int width, int height) : h_(width, height) {
-    std::filesystem::create_directories(privateFolder_);
-    rt::Storage::redirectPrivateFolder(privateFolder_);
-    rt::Storage::redirectInstallFolder(PACKAGES_DIR);
-    http_ = std::make_unique<rt::HttpClient>(h_.loop());
-    main_ = Main::create(h_.stage());
-  }
-  ~Busiest() {
-    main_->removeFromParent();
-    main_.reset();
-    AssetManager::reset();
-    SoundManager::reset();
-    http_.reset();
-    std::filesystem::remove_all(privateFolder_);
-  }
+  Busiest(int width, int height) : app_(width, height) { app_.start(); }
 
   bool setUp() {
     if (!open("inicio") || !open("mundo") || !open("macro1")) return false;
@@ -108,13 +75,13 @@ class Busiest {
   std::string renderer() const { return h_.rendererName(); }
 
  private:
-  JuegoAlimentacionMC& game() { return *main_->currentSection->child<JuegoAlimentacionMC>("juego_mc"); }
+  JuegoAlimentacionMC& game() { return *app_.main().currentSection->child<JuegoAlimentacionMC>("juego_mc"); }
 
   bool open(const char* name) {
-    auto* before = main_->currentSection.get();
+    auto* before = app_.main().currentSection.get();
     if (std::string(name) != "inicio") Globals::openSection(name);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (main_->currentSection.get() == before || !main_->currentSection || Globals::onProgress()) {
+    while (app_.main().currentSection.get() == before || !app_.main().currentSection || Globals::onProgress()) {
       if (std::chrono::steady_clock::now() > deadline) return false;
       h_.tick();
       std::this_thread::yield();  // the package worker decodes in real time
@@ -144,11 +111,8 @@ class Busiest {
     h_.tick(4);
   }
 
-  std::filesystem::path privateFolder_ =
-      std::filesystem::temp_directory_path() / ("aventura-feeding-bench-" + std::to_string(::getpid()));
-  testsupport::HeadlessStage h_;
-  std::unique_ptr<rt::HttpClient> http_;
-  std::shared_ptr<Main> main_;
+  bench::BenchApp app_;
+  testsupport::HeadlessStage& h_ = app_.headless();
   // Longer than the bonus eat of a full field, and than ten catches take.
   static constexpr int kBonusTicks = 60;
   bool bonus_ = false;
@@ -165,7 +129,7 @@ int measure(int width, int height, bool render) {
   scene.startBonus();
   std::size_t items = 0;
   for (int i = 0; i < kWarmupTicks; ++i) scene.tick();
-  const double thread0 = threadCpuMs(), process0 = processCpuMs();
+  const double thread0 = bench::threadCpuMs(), process0 = bench::processCpuMs();
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < kMeasuredTicks; ++i) {
     scene.tick();
@@ -173,7 +137,7 @@ int measure(int width, int height, bool render) {
     items = std::max(items, scene.onField());
   }
   const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  const double ours = threadCpuMs() - thread0, all = processCpuMs() - process0;
+  const double ours = bench::threadCpuMs() - thread0, all = bench::processCpuMs() - process0;
   std::printf("%4d x %-4d  %-9s  %7.3f ms/tick   CPU per tick: game thread %.3f ms of %.3f ms (%.0f %%)   up to %zu foods and clips\n",
               width, height, render ? scene.renderer().c_str() : "no display", wall / kMeasuredTicks,
               ours / kMeasuredTicks, all / kMeasuredTicks, all > 0 ? 100 * ours / all : 0, items);
@@ -183,16 +147,8 @@ int measure(int width, int height, bool render) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);  // headless unless the caller chose a driver
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  rt::setDebugSink([](const std::string&) {});  // only the figures
+  bench::headlessEnvironment();
   if (argc == 4) return measure(std::atoi(argv[1]), std::atoi(argv[2]), std::string(argv[3]) == "render");
   std::printf("feeding game, busiest moment (level 10, a bonus every 60 ticks, its praises playing); %d ticks\n", kMeasuredTicks);
-  std::fflush(stdout);
-  // Each in a process of its own, so the CPU figures are its own.
-  for (const char* config : {"1024 768 render", "1920 1080 render", "1024 768 update"}) {
-    const std::string command = std::string(argv[0]) + " " + config;
-    if (std::system(command.c_str()) != 0) return 1;
-  }
-  return 0;
+  return bench::runEachInOwnProcess(argv[0], {"1024 768 render", "1920 1080 render", "1024 768 update"}) ? 0 : 1;
 }

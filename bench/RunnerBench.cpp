@@ -5,7 +5,6 @@
 // and the CPU of the loop's thread against the whole process (the software GL's rasteriser
 // threads are the rest).
 #include <SDL.h>
-#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -28,16 +27,11 @@
 #include "sections/hidratacion/JuegoHidratacionMC.h"
 #include "shell/ApplicationClasses.h"
 #include "shell/Globals.h"
+#include "support/BenchProcess.h"
 
 namespace {
 
 constexpr std::size_t kStretch = 60;
-
-double cpuMs(clockid_t clock) {
-  timespec t{};
-  clock_gettime(clock, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 struct Tick {
   double wallMs, threadMs, processMs;
@@ -105,7 +99,7 @@ Run play(int width, int height, bool draw, const std::vector<int>& plan) {
       ++next;
     }
     clock.advance(loop.tickMs());
-    const double t0 = cpuMs(CLOCK_THREAD_CPUTIME_ID), p0 = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+    const double t0 = bench::threadCpuMs(), p0 = bench::processCpuMs();
     const auto w0 = std::chrono::steady_clock::now();
     loop.tick();
     if (display) {
@@ -115,7 +109,7 @@ Run play(int width, int height, bool draw, const std::vector<int>& plan) {
       SDL_RenderReadPixels(display->renderer(), &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
     }
     const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w0).count();
-    run.ticks.push_back({wall, cpuMs(CLOCK_THREAD_CPUTIME_ID) - t0, cpuMs(CLOCK_PROCESS_CPUTIME_ID) - p0,
+    run.ticks.push_back({wall, bench::threadCpuMs() - t0, bench::processCpuMs() - p0,
                          game->currentElements().size()});
   }
   run.puntos = game->puntos();
@@ -152,8 +146,7 @@ double mean(const Run& run, std::size_t from, std::size_t count, F field) {
 }  // namespace
 
 int main() {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  bench::headlessEnvironment();
   rt::Storage::redirectInstallFolder(PACKAGES_DIR);
   rt::FontRegistry::shared().addFile("Andika", false, "/usr/share/fonts/truetype/andika/Andika-Regular.ttf");
 

@@ -4,6 +4,9 @@
 // resident set (VmRSS) at each step and the peak (VmHWM) at the end. Each renderer and window
 // size runs in a process of its own, so every peak is its own; the first memory line of each is
 // the bare process with its window open, what the driver costs before the game holds anything.
+// On each screen at rest, and over the content window's page turns, it prints the CPU per tick
+// of the game's thread and of the rest of the process (the driver's rasteriser threads), that
+// as a share of one core at the tick rate, the frames presented per second and the longest tick.
 #include <SDL.h>
 
 #include <algorithm>
@@ -15,13 +18,9 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "windows/OrvanWindowMC.h"
-#include "managers/AssetManager.h"
-#include "managers/SoundManager.h"
-#include "runtime/Debug.h"
-#include "runtime/HttpClient.h"
-#include "runtime/Storage.h"
 #include "sections/SectionCasaBuhoMC.h"
 #include "sections/SectionInicioMC.h"
 #include "sections/SectionMacro1MC.h"
@@ -29,7 +28,8 @@
 #include "sections/SectionMundoMC.h"
 #include "shell/Globals.h"
 #include "shell/Main.h"
-#include "support/HeadlessStage.h"
+#include "support/BenchApp.h"
+#include "support/BenchProcess.h"
 
 namespace {
 
@@ -45,34 +45,68 @@ double statusMb(const std::string& key) {
   return -1;
 }
 
+// Ticks measured on each screen at rest.
+constexpr int kRestTicks = 90;
+
 class Walk {
  public:
-  Walk(int width, int height, bool software) : h_(width, height, 30, software) {
+  Walk(int width, int height, bool software) : app_(width, height, software) {
     std::printf("  %-40s %9s %14s\n", "", "resident", "longest tick");
     report("window open, nothing loaded");
-    std::filesystem::create_directories(privateFolder_);
-    rt::Storage::redirectPrivateFolder(privateFolder_);
-    rt::Storage::redirectInstallFolder(PACKAGES_DIR);
-    http_ = std::make_unique<rt::HttpClient>(h_.loop());
-    main_ = Main::create(h_.stage());
+    app_.start();
     tick();
     const std::chrono::duration<double, std::milli> firstFrame = std::chrono::steady_clock::now() - processStart;
     std::printf("  %-40s %9.1f ms\n", "first frame after the process started", firstFrame.count());
   }
-  ~Walk() {
-    main_->removeFromParent();
-    main_.reset();
-    AssetManager::reset();
-    SoundManager::reset();
-    http_.reset();
-    std::filesystem::remove_all(privateFolder_);
+
+  // The CPU, frames and longest tick of `ticks` ticks from now, each tick doing `each` first.
+  template <class F>
+  void measure(const char* step, int ticks, F each) {
+    const bench::ThreadCpu before = bench::threadCpuSplit();
+    const std::uint64_t frames0 = h_.stage().framesPresented();
+    double longest = 0;
+    for (int i = 0; i < ticks; ++i) {
+      each(i);
+      longest = std::max(longest, timedTick());
+    }
+    const bench::ThreadCpu after = bench::threadCpuSplit();
+    const double game = (after.gameMs - before.gameMs) / ticks, rest = (after.restMs - before.restMs) / ticks;
+    const double frames = static_cast<double>(h_.stage().framesPresented() - frames0);
+    const double seconds = ticks / h_.loop().ticksPerSecond();
+    cpu_.push_back({step, game, rest, 100 * (game + rest) / h_.loop().tickMs(), frames / seconds, longest});
+  }
+  void measureAtRest(const char* step) {
+    measure(step, kRestTicks, [](int) {});
+  }
+  // Five pages turned by their arrow, a second each.
+  void measurePageTurns(const char* step, const rt::DisplayObject& next) {
+    measure(step, 5 * kTicksPerPage, [&](int i) {
+      if (i % kTicksPerPage == 0) tapAt(next);
+    });
+  }
+  // The owl's pages of the screen on show.
+  void owlPageTurns(const char* step) {
+    Main& main = app_.main();
+    if (auto next = main.currentSection ? main.currentSection->findByPath("content_mc/btnNext_mc") : nullptr) {
+      measurePageTurns(step, *next);
+    }
+  }
+
+  // The figures measured so far, as a table.
+  void printCpu() const {
+    std::printf("  %-40s %12s %12s %8s %10s %13s\n", "CPU per tick", "game thread", "the rest", "of core", "frames/s",
+                "longest tick");
+    for (const auto& row : cpu_) {
+      std::printf("  %-40s %9.2f ms %9.2f ms %6.1f %% %10.1f %10.1f ms\n", row.step, row.gameMs, row.restMs,
+                  row.corePercent, row.framesPerSecond, row.longestMs);
+    }
   }
 
   // Ticks until the screen of class T is on show and settled, then lets its animations run.
   template <class T>
   bool reach(const char* step) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!(dynamic_cast<T*>(main_->currentSection.get()) && !Globals::onProgress())) {
+    while (!(dynamic_cast<T*>(app_.main().currentSection.get()) && !Globals::onProgress())) {
       if (std::chrono::steady_clock::now() > deadline) {
         std::printf("  %s: not reached\n", step);
         return false;
@@ -82,6 +116,7 @@ class Walk {
     }
     tick(60);
     report(step);
+    measureAtRest(step);
     return true;
   }
 
@@ -93,7 +128,8 @@ class Walk {
   }
 
   void tap(const char* path) {
-    if (auto object = main_->currentSection ? main_->currentSection->findByPath(path) : nullptr) tapAt(*object);
+    Main& main = app_.main();
+    if (auto object = main.currentSection ? main.currentSection->findByPath(path) : nullptr) tapAt(*object);
   }
 
   void tapAt(const rt::DisplayObject& object) {
@@ -107,33 +143,43 @@ class Walk {
   void contentWindow(const char* step) {
     tap("btnContenido_mc");
     tick(60);
-    auto window = std::dynamic_pointer_cast<OrvanWindowMC>(main_->windowsHolder_mc->getChildAt(0));
+    auto window = std::dynamic_pointer_cast<OrvanWindowMC>(app_.main().windowsHolder_mc->getChildAt(0));
     if (!window) return;
-    for (int page = 0; page < 5; ++page) {
-      if (auto next = window->control<rt::DisplayObject>("btnNext_mc")) tapAt(*next);
-      tick(30);
-    }
+    measureAtRest(step);
+    if (auto next = window->control<rt::DisplayObject>("btnNext_mc")) measurePageTurns("    its page turns", *next);
     report(step);
     window->close();
     tick(30);
   }
 
  private:
-  std::filesystem::path privateFolder_ =
-      std::filesystem::temp_directory_path() / ("aventura-memory-bench-" + std::to_string(::getpid()));
+  static constexpr int kTicksPerPage = 30;
+  struct CpuRow {
+    const char* step;
+    double gameMs, restMs, corePercent, framesPerSecond, longestMs;
+  };
+
   void tick(int count = 1) {
-    for (int i = 0; i < count; ++i) {
-      const auto start = std::chrono::steady_clock::now();
-      h_.tick();
-      const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
-      longestTickMs_ = std::max(longestTickMs_, spent.count());
+    for (int i = 0; i < count; ++i) longestTickMs_ = std::max(longestTickMs_, timedTick());
+  }
+  // One tick in ms of wall time, until its frame (if it drew one) is really drawn.
+  double timedTick() {
+    const auto start = std::chrono::steady_clock::now();
+    const std::uint64_t frames = h_.stage().framesPresented();
+    h_.tick();
+    if (h_.stage().framesPresented() != frames && h_.display()) {
+      // A queued GPU frame must not look free.
+      Uint32 pixel = 0;
+      const SDL_Rect one{0, 0, 1, 1};
+      SDL_RenderReadPixels(h_.display()->renderer(), &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
     }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
 
-  testsupport::HeadlessStage h_;
+  bench::BenchApp app_;
+  testsupport::HeadlessStage& h_ = app_.headless();
   double longestTickMs_ = 0;
-  std::unique_ptr<rt::HttpClient> http_;
-  std::shared_ptr<Main> main_;
+  std::vector<CpuRow> cpu_;
 };
 
 // A topic screen from the world map, its owl's house and content window, and back to the map.
@@ -143,6 +189,7 @@ bool visitTopic(Walk& walk, const char* place, const char* step) {
   if (!walk.reach<Topic>(step)) return false;
   walk.tap("btnCasaBuho_mc");
   if (!walk.reach<SectionCasaBuhoMC>("  its owl's house")) return false;
+  walk.owlPageTurns("    its owl's page turns");
   walk.contentWindow("  its content window");
   Globals::openSection("mundo");
   return walk.reach<SectionMundoMC>("world map again");
@@ -157,21 +204,17 @@ int walkThrough(int width, int height, bool software) {
   if (!visitTopic<SectionMacro1MC>(walk, "content_mc/btn1_mc", "healthy food (macro1_assets loaded)")) return 1;
   if (!visitTopic<SectionMacro2MC>(walk, "content_mc/btn4_mc", "hydration (macro2_assets loaded)")) return 1;
   std::printf("  %-40s %6.1f MB\n", "peak (VmHWM)", statusMb("VmHWM"));
+  walk.printCpu();
   return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);  // headless unless the caller chose a driver
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  rt::setDebugSink([](const std::string&) {});  // only the figures
+  bench::headlessEnvironment();
   if (argc == 4) return walkThrough(std::atoi(argv[1]), std::atoi(argv[2]), std::string(argv[3]) == "software");
-  std::printf("first frame, and memory on the way through the screens outside the games\n");
-  std::fflush(stdout);
-  for (const char* config : {"1024 768 gpu", "1920 1080 gpu", "1024 768 software"}) {
-    const std::string command = std::string(argv[0]) + " " + config;
-    if (std::system(command.c_str()) != 0) return 1;
-  }
-  return 0;
+  std::printf("first frame, memory and CPU on the way through the screens outside the games\n");
+  return bench::runEachInOwnProcess(argv[0], {"1024 768 gpu", "1920 1080 gpu", "1024 768 software", "1920 1080 software"})
+             ? 0
+             : 1;
 }

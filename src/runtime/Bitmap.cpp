@@ -11,8 +11,22 @@ Bitmap::Bitmap(PicturePtr picture) { setPicture(std::move(picture)); }
 Bitmap::~Bitmap() = default;
 
 void Bitmap::setPicture(PicturePtr picture) {
+  if (picture == picture_) return;
   picture_ = std::move(picture);
   if (picture_) smoothing_ = picture_->smoothing();
+  markChanged();
+}
+
+void Bitmap::setSmoothing(bool on) {
+  if (on == smoothing_) return;
+  smoothing_ = on;
+  markChanged();
+}
+
+void Bitmap::setMirrored(bool on) {
+  if (on == mirrored_) return;
+  mirrored_ = on;
+  markChanged();
 }
 
 Rect Bitmap::contentBounds() const { return picture_ ? picture_->bounds() : Rect{}; }

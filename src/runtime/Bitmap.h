@@ -17,10 +17,10 @@ class Bitmap : public DisplayObject {
   void setPicture(PicturePtr picture);
   // Filtered when scaled or rotated; off: nearest pixels. Starts as the picture says.
   bool smoothing() const { return smoothing_; }
-  void setSmoothing(bool on) { smoothing_ = on; }
+  void setSmoothing(bool on);
   // Flipped left-to-right within its own rectangle (the bounds do not move).
   bool mirrored() const { return mirrored_; }
-  void setMirrored(bool on) { mirrored_ = on; }
+  void setMirrored(bool on);
 
   Rect contentBounds() const override;
   bool hitsContent(Point local) const override;

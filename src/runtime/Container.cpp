@@ -20,6 +20,7 @@ DisplayObjectPtr Container::addChildAt(DisplayObjectPtr child, std::size_t index
   index = std::min(index, children_.size());
   children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), child);
   child->parent_ = this;
+  markChanged();
   return keep;
 }
 
@@ -35,13 +36,16 @@ DisplayObjectPtr Container::removeChildAt(std::size_t index) {
   DisplayObjectPtr c = children_[index];
   children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
   c->parent_ = nullptr;
+  markChanged();
   return c;
 }
 
 void Container::removeChildren() {
+  if (children_.empty()) return;
   auto old = std::move(children_);
   children_.clear();
   for (auto& c : old) c->parent_ = nullptr;
+  markChanged();
 }
 
 DisplayObjectPtr Container::getChildByName(std::string_view name) const {
@@ -73,6 +77,7 @@ void Container::setChildIndex(const DisplayObject* child, std::size_t index) {
   children_.erase(children_.begin() + from);
   index = std::min(index, children_.size());
   children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), c);
+  if (index != static_cast<std::size_t>(from)) markChanged();
 }
 
 bool Container::contains(const DisplayObject* descendant) const {

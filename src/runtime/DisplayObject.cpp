@@ -34,12 +34,30 @@ Rect boundsThrough(const DisplayObject& o, const Matrix& toSpace) {
 DisplayObject::DisplayObject() = default;
 
 DisplayObject::~DisplayObject() {
-  if (mask_) --mask_->maskUsers_;
+  if (mask_) std::erase(mask_->maskUsers_, this);
 }
 
-void DisplayObject::setRotation(double degrees) { rotation_ = normalisedRotation(degrees); }
+void DisplayObject::setRotation(double degrees) { assign(rotation_, normalisedRotation(degrees)); }
 
-void DisplayObject::setAlpha(double v) { alpha_ = std::isnan(v) ? alpha_ : v; }
+void DisplayObject::setAlpha(double v) {
+  if (!std::isnan(v)) assign(alpha_, v);
+}
+
+void DisplayObject::setVisible(bool v) { assign(visible_, v); }
+
+namespace {
+std::uint64_t currentEpoch = 1;
+}  // namespace
+
+std::uint64_t DisplayObject::startEpoch() { return ++currentEpoch; }
+
+void DisplayObject::markChanged() {
+  // An object stamped in this epoch has its ancestors stamped too: the walk stops there.
+  for (DisplayObject* o = this; o && o->changedEpoch_ != currentEpoch; o = o->parent_) {
+    o->changedEpoch_ = currentEpoch;
+    for (DisplayObject* user : o->maskUsers_) user->markChanged();
+  }
+}
 
 double DisplayObject::concatenatedAlpha() const {
   double a = std::clamp(alpha_, 0.0, 1.0);
@@ -58,9 +76,11 @@ void DisplayObject::removeFromParent() {
 }
 
 void DisplayObject::setMask(std::shared_ptr<DisplayObject> mask) {
-  if (mask_) --mask_->maskUsers_;
+  if (mask == mask_) return;
+  if (mask_) std::erase(mask_->maskUsers_, this);
   mask_ = std::move(mask);
-  if (mask_) ++mask_->maskUsers_;
+  if (mask_) mask_->maskUsers_.push_back(this);
+  markChanged();
 }
 
 Matrix DisplayObject::concatenatedMatrix() const {
@@ -87,19 +107,19 @@ double DisplayObject::height() const { return boundsThrough(*this, localMatrix()
 
 void DisplayObject::setWidth(double w) {
   const double unscaled = boundsThrough(*this, Matrix::fromTransform(0, 0, 1, scaleY_, rotation_)).width;
-  if (unscaled > 0) scaleX_ = w / unscaled;
+  if (unscaled > 0) setScaleX(w / unscaled);
 }
 
 void DisplayObject::setHeight(double h) {
   const double unscaled = boundsThrough(*this, Matrix::fromTransform(0, 0, scaleX_, 1, rotation_)).height;
-  if (unscaled > 0) scaleY_ = h / unscaled;
+  if (unscaled > 0) setScaleY(h / unscaled);
 }
 
 bool DisplayObject::setProperty(std::string_view p, double v) {
-  if (p == "x") x_ = v;
-  else if (p == "y") y_ = v;
-  else if (p == "scaleX") scaleX_ = v;
-  else if (p == "scaleY") scaleY_ = v;
+  if (p == "x") setX(v);
+  else if (p == "y") setY(v);
+  else if (p == "scaleX") setScaleX(v);
+  else if (p == "scaleY") setScaleY(v);
   else if (p == "rotation") setRotation(v);
   else if (p == "alpha") setAlpha(v);
   else if (p == "width") setWidth(v);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -6,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "runtime/Easing.h"
 #include "runtime/EventDispatcher.h"
@@ -31,12 +33,18 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   double scaleX() const { return scaleX_; }
   double scaleY() const { return scaleY_; }
   double rotation() const { return rotation_; }
-  void setX(double v) { x_ = v; }
-  void setY(double v) { y_ = v; }
-  void setPosition(double px, double py) { x_ = px; y_ = py; }
-  void setScaleX(double v) { scaleX_ = v; }
-  void setScaleY(double v) { scaleY_ = v; }
-  void setScale(double v) { scaleX_ = scaleY_ = v; }
+  void setX(double v) { assign(x_, v); }
+  void setY(double v) { assign(y_, v); }
+  void setPosition(double px, double py) {
+    assign(x_, px);
+    assign(y_, py);
+  }
+  void setScaleX(double v) { assign(scaleX_, v); }
+  void setScaleY(double v) { assign(scaleY_, v); }
+  void setScale(double v) {
+    assign(scaleX_, v);
+    assign(scaleY_, v);
+  }
   void setRotation(double degrees);
 
   // Opacity 0..1; what is drawn uses the product down the tree.
@@ -45,7 +53,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   double concatenatedAlpha() const;
 
   bool visible() const { return visible_; }
-  void setVisible(bool v) { visible_ = v; }
+  void setVisible(bool v);
 
   // Instance name ("btnJugar_mc").
   const std::string& name() const { return name_; }
@@ -67,7 +75,18 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   // itself is not drawn. Null removes the mask.
   void setMask(std::shared_ptr<DisplayObject> mask);
   const std::shared_ptr<DisplayObject>& mask() const { return mask_; }
-  bool isUsedAsMask() const { return maskUsers_ > 0; }
+  bool isUsedAsMask() const { return !maskUsers_.empty(); }
+
+  // ---- Change tracking ----
+  // What this object draws changed: it, its ancestors and the objects it masks are stamped
+  // with the current epoch, so the stage knows a frame is due and cached composites of the
+  // subtrees above know they are stale. Setters call it when a value really changes; a class
+  // whose drawing depends on state of its own calls it when that state changes.
+  void markChanged();
+  // Whether this object or anything under it (or its mask) changed since `epoch` began.
+  bool changedSince(std::uint64_t epoch) const { return changedEpoch_ >= epoch; }
+  // Starts a new epoch and returns it: changes from now on are stamped with it.
+  static std::uint64_t startEpoch();
 
   // Geometry.
   Matrix localMatrix() const { return Matrix::fromTransform(x_, y_, scaleX_, scaleY_, rotation_); }
@@ -121,6 +140,13 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
 
  private:
   friend class Container;
+  template <class T>
+  void assign(T& field, T value) {
+    if (field == value) return;
+    field = value;
+    markChanged();
+  }
+
   double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
   bool visible_ = true;
   bool mouseEnabled_ = true;
@@ -128,7 +154,8 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   std::string name_;
   Container* parent_ = nullptr;
   std::shared_ptr<DisplayObject> mask_;
-  int maskUsers_ = 0;
+  std::vector<DisplayObject*> maskUsers_;  // objects this one masks; they unregister when they go
+  std::uint64_t changedEpoch_ = 0;
 };
 
 using DisplayObjectPtr = std::shared_ptr<DisplayObject>;

@@ -102,6 +102,14 @@ bool EditableText::caretVisible() const {
   return phase < kCaretBlinkMs;
 }
 
+void EditableText::advanceFrame() {
+  // The caret blinks on the clock: a frame is due each time it turns on or off.
+  const bool shown = caretVisible();
+  if (shown == caretShown_) return;
+  caretShown_ = shown;
+  markChanged();
+}
+
 void EditableText::drawContent(RenderContext& ctx, const Matrix& toScreen, double alpha) {
   TextField::drawContent(ctx, toScreen, alpha);
   const double height = layout().lineHeight();

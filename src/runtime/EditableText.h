@@ -49,6 +49,7 @@ class EditableText : public TextField, public TextInputTarget {
   bool caretVisible() const;
 
   void drawContent(RenderContext& ctx, const Matrix& toScreen, double alpha) override;
+  void advanceFrame() override;
 
   // TextInputTarget: the stage's typing, editing keys and focus changes.
   void onTextInput(const std::string& utf8) override;
@@ -72,6 +73,7 @@ class EditableText : public TextField, public TextInputTarget {
   bool focused_ = false;
   double blinkStartMs_ = 0;
   CachedSurface caret_;
+  bool caretShown_ = false;
   double caretHeight_ = 0;
   Color caretColour_;
 };

@@ -59,7 +59,7 @@ struct CacheSlot {
   RasterScale producedFor;
   bool dirty = true;
   std::uint64_t productions = 0;
-  std::uint64_t lastUsedFrame = 0;
+  std::uint64_t lastUsedTick = 0;
 
   void release() {
     destroyIfAlive(texture, rendererAlive);
@@ -79,7 +79,7 @@ struct RenderContext::PictureTexture {
   SDL_Texture* texture = nullptr;
   std::weak_ptr<bool> rendererAlive;
   int width = 0, height = 0;
-  std::uint64_t lastUsedFrame = 0;
+  std::uint64_t lastUsedTick = 0;
   ~PictureTexture() { destroyIfAlive(texture, rendererAlive); }
 };
 
@@ -133,17 +133,26 @@ std::size_t RenderContext::textureCount() const {
 }
 
 void RenderContext::beginFrame() {
-  ++frame_;
-  if (frame_ % 30 == 0) dropUnused();
+  countTick();
+  frameTick_ = tick_;
+}
+
+void RenderContext::skipFrame() { countTick(); }
+
+void RenderContext::countTick() {
+  ++tick_;
+  if (tick_ % 30 == 0) dropUnused();
 }
 
 void RenderContext::dropUnused() {
-  const auto stale = [this](std::uint64_t lastUsed) { return frame_ - lastUsed > kUnusedFramesBeforeDrop; };
-  std::erase_if(pictures_, [&](const auto& entry) { return stale(entry.second->lastUsedFrame); });
+  const auto stale = [this](std::uint64_t lastUsed) {
+    return lastUsed != frameTick_ && tick_ - lastUsed > kUnusedTicksBeforeDrop;
+  };
+  std::erase_if(pictures_, [&](const auto& entry) { return stale(entry.second->lastUsedTick); });
   std::erase_if(slots_, [&](const std::weak_ptr<CacheSlot>& weak) {
     auto slot = weak.lock();
     if (!slot) return true;
-    if (!stale(slot->lastUsedFrame)) return false;
+    if (!stale(slot->lastUsedTick)) return false;
     slot->release();
     return true;
   });
@@ -228,7 +237,7 @@ void RenderContext::drawCached(CachedSurface& cache, const Producer& produce, co
       }
     }
   }
-  slot.lastUsedFrame = frame_;
+  slot.lastUsedTick = tick_;
   if (!slot.texture) return;
   SDL_SetTextureScaleMode(slot.texture, smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   const Matrix texToLocal = translation(slot.origin.x, slot.origin.y) * scaling(1 / slot.imageScaleX, 1 / slot.imageScaleY);
@@ -287,7 +296,7 @@ SDL_Texture* RenderContext::pictureTexture(const Picture& picture, double wantW,
     best = entry.get();
     pictures_.emplace(picture.id(), std::move(entry));
   }
-  best->lastUsedFrame = frame_;
+  best->lastUsedTick = tick_;
   usedW = best->width;
   usedH = best->height;
   return best->texture;

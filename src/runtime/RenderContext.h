@@ -83,10 +83,11 @@ class RenderContext {
   // Draws the tree under `root` (its own transform included) to the current target.
   void drawTree(DisplayObject& root);
 
-  // Starts a frame: counts it, drops textures unused for a while.
+  // Starts a frame: counts its tick, drops textures unused for a while.
   void beginFrame();
+  // A tick that draws nothing: what the last frame showed stays in use, the rest ages.
+  void skipFrame();
   SDL_Renderer* renderer() const { return renderer_; }
-  std::uint64_t frame() const { return frame_; }
   // True when the renderer takes SDL_ComposeCustomBlendMode (GPU renderers); the software
   // renderer composes masks on the CPU instead.
   bool customBlendSupported() const { return customBlend_; }
@@ -95,8 +96,8 @@ class RenderContext {
 
   // Screen pixels per local unit beyond which drawCached draws nothing.
   static constexpr double kMaxLeafScale = 1e4;
-  // Frames a texture may go unused before it is dropped.
-  static constexpr std::uint64_t kUnusedFramesBeforeDrop = 150;
+  // Ticks a texture may go unused before it is dropped.
+  static constexpr std::uint64_t kUnusedTicksBeforeDrop = 150;
 
  private:
   struct PictureTexture;
@@ -125,7 +126,10 @@ class RenderContext {
   int maxTextureSide_ = 0;  // 0: no limit
   SDL_BlendMode multiplyAlpha_ = SDL_BLENDMODE_INVALID;
   SDL_BlendMode premultipliedOver_ = SDL_BLENDMODE_INVALID;
-  std::uint64_t frame_ = 0;
+  void countTick();
+
+  std::uint64_t tick_ = 0;
+  std::uint64_t frameTick_ = 0;  // the tick of the last frame drawn
   std::unordered_multimap<std::uint64_t, std::unique_ptr<PictureTexture>> pictures_;
   std::vector<std::weak_ptr<CacheSlot>> slots_;
   std::vector<std::unique_ptr<Layer>> layerPool_;

@@ -152,6 +152,7 @@ Shape::~Shape() = default;
 void Shape::changed() {
   bounds_.reset();
   cache_.invalidate();
+  markChanged();
 }
 
 void Shape::addItem(ShapeItem item) {

@@ -1,6 +1,7 @@
 #include "runtime/Stage.h"
 
 #include "runtime/Display.h"
+#include "runtime/FontRegistry.h"
 #include "runtime/Foreground.h"
 #include "runtime/KeyEvent.h"
 #include "runtime/RenderContext.h"
@@ -38,6 +39,7 @@ void Stage::setDisplay(Display* display) {
   display_ = display;
   if (!display_) return;
   context_ = std::make_unique<RenderContext>(display_->renderer());
+  requestFrame();
   // Desktop SDL starts with text input on; it runs only while an editable object has the focus.
   if (!focusTarget_) SDL_StopTextInput();
   syncSizeWithDisplay();
@@ -51,8 +53,15 @@ void Stage::setSize(int width, int height) {
   if (width == width_ && height == height_) return;
   width_ = width;
   height_ = height;
+  markChanged();
   Event e(RESIZE);
   dispatchEvent(e);
+}
+
+void Stage::setBackground(Color c) {
+  if (c == background_) return;
+  background_ = c;
+  markChanged();
 }
 
 // ---- Remembered objects ----
@@ -234,6 +243,12 @@ void Stage::handleWindowEvent(const SDL_WindowEvent& e) {
   switch (e.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       syncSizeWithDisplay();
+      requestFrame();
+      break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESTORED:
+      requestFrame();
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       setActive(false);
@@ -281,6 +296,10 @@ void Stage::handleEvent(const SDL_Event& ev) {
     }
     case SDL_WINDOWEVENT:
       handleWindowEvent(ev.window);
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      requestFrame();
       break;
     case SDL_APP_WILLENTERBACKGROUND:
       setActive(false);
@@ -358,8 +377,20 @@ void Stage::drawFrame() {
 
 void Stage::render() {
   if (!context_) return;
+  const std::uint64_t fonts = FontRegistry::shared().generation();
+  // Fonts registered later change how fields draw without touching the fields.
+  const bool due = frameWanted_ || changedSince(frameEpoch_) || fonts != drawnFontGeneration_;
+  // Changes made while this frame is drawn belong to the next one.
+  frameEpoch_ = startEpoch();
+  if (!due) {
+    context_->skipFrame();
+    return;
+  }
+  frameWanted_ = false;
+  drawnFontGeneration_ = fonts;
   drawFrame();
   SDL_RenderPresent(display_->renderer());
+  ++framesPresented_;
 }
 
 }  // namespace rt

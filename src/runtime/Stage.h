@@ -39,7 +39,7 @@ class Stage : public Container, public FrameParticipant {
   int stageWidth() const { return width_; }
   int stageHeight() const { return height_; }
   void setSize(int width, int height);
-  void setBackground(Color c) { background_ = c; }
+  void setBackground(Color c);
 
   // ---- Pointer ----
   // The pointer's last position in stage pixels.
@@ -68,8 +68,13 @@ class Stage : public Container, public FrameParticipant {
   // One platform event.
   void handleEvent(const SDL_Event& event);
 
-  // Clears the display and draws the tree, without presenting (a screenshot reads this).
+  // Clears the display and draws the whole tree, without presenting (a screenshot reads this).
   void drawFrame();
+  // The next render draws and presents a frame even if the tree did not change (the window's
+  // contents were lost or exposed).
+  void requestFrame() { frameWanted_ = true; }
+  // Frames drawn and presented by render() so far; a tick in which nothing changed presents none.
+  std::uint64_t framesPresented() const { return framesPresented_; }
 
   // FrameParticipant
   void pollInput() override;
@@ -114,6 +119,10 @@ class Stage : public Container, public FrameParticipant {
   bool quitRequested_ = false;
   SDL_Cursor* handCursor_ = nullptr;
   bool handShown_ = false;
+  bool frameWanted_ = true;
+  std::uint64_t frameEpoch_ = 0;  // changes stamped at or after it are not on screen yet
+  std::uint64_t drawnFontGeneration_ = 0;
+  std::uint64_t framesPresented_ = 0;
 };
 
 using StagePtr = std::shared_ptr<Stage>;

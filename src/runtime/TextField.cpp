@@ -145,6 +145,11 @@ void TextField::drawContent(RenderContext& ctx, const Matrix& toScreen, double a
 }
 
 void TextField::changed() {
+  forgetLayout();
+  markChanged();
+}
+
+void TextField::forgetLayout() {
   layoutStale_ = true;
   cache_.invalidate();
 }
@@ -154,7 +159,7 @@ void TextField::refreshIfFontsChanged() {
   const std::uint64_t generation = FontRegistry::shared().generation();
   if (generation == drawnFontGeneration_) return;
   drawnFontGeneration_ = generation;
-  changed();
+  forgetLayout();  // the stage draws a frame of its own when fonts arrive
 }
 
 RasterImage TextField::produceImage(RasterScale scale) {

@@ -81,6 +81,7 @@ class TextField : public DisplayObject {
   double lineEndX() const { return lineEndX_; }
 
  private:
+  void forgetLayout();
   RasterImage produceImage(RasterScale scale);
   SurfacePtr renderText(int pixelSize) const;
   RasterImage placeImage(SurfacePtr surface, double pixelsPerUnit);

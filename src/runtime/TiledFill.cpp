@@ -34,6 +34,7 @@ TiledFill::~TiledFill() = default;
 void TiledFill::setPattern(PicturePtr pattern) {
   pattern_ = std::move(pattern);
   cache_.invalidate();
+  markChanged();
 }
 
 void TiledFill::setSize(double width, double height, std::optional<Matrix> patternTransform, bool smoothing) {
@@ -42,6 +43,7 @@ void TiledFill::setSize(double width, double height, std::optional<Matrix> patte
   transform_ = patternTransform.value_or(Matrix{});
   smoothing_ = smoothing;
   cache_.invalidate();
+  markChanged();
 }
 
 Point TiledFill::patternPoint(Point local) const {

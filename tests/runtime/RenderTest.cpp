@@ -201,7 +201,7 @@ TEST_P(Render, UnusedTexturesAreDropped) {
   const std::size_t shown = stage().renderContext()->textureCount();
   EXPECT_GE(shown, 1u);
   b->removeFromParent();
-  h.tick(static_cast<int>(rt::RenderContext::kUnusedFramesBeforeDrop) + 40);
+  h.tick(static_cast<int>(rt::RenderContext::kUnusedTicksBeforeDrop) + 40);
   EXPECT_LT(stage().renderContext()->textureCount(), shown);
 }
 

@@ -1,0 +1,34 @@
+#include "BenchApp.h"
+
+#include <unistd.h>
+
+#include "managers/AssetManager.h"
+#include "managers/SoundManager.h"
+#include "runtime/HttpClient.h"
+#include "runtime/Storage.h"
+#include "shell/Main.h"
+
+namespace bench {
+
+BenchApp::BenchApp(int width, int height, bool softwareRenderer)
+    : privateFolder_(std::filesystem::temp_directory_path() / ("aventura-bench-" + std::to_string(::getpid()))),
+      h_(width, height, 30, softwareRenderer) {}
+
+void BenchApp::start() {
+  std::filesystem::create_directories(privateFolder_);
+  rt::Storage::redirectPrivateFolder(privateFolder_);
+  rt::Storage::redirectInstallFolder(PACKAGES_DIR);
+  http_ = std::make_unique<rt::HttpClient>(h_.loop());
+  main_ = Main::create(h_.stage());
+}
+
+BenchApp::~BenchApp() {
+  if (main_) main_->removeFromParent();
+  main_.reset();
+  AssetManager::reset();
+  SoundManager::reset();
+  http_.reset();
+  std::filesystem::remove_all(privateFolder_);
+}
+
+}  // namespace bench
