@@ -26,7 +26,7 @@ TEST(StillScreens, AScreenAtRestPresentsNoFrameAndTheWorldMapOnlyWhenItsWaterfal
   ASSERT_TRUE(app.reach<SectionMundoMC>());
   // Its two waterfalls change their drawing every third tick, together.
   EXPECT_EQ(framesOverTwoSecondsAfter(app, 3000), 20u) << "world map";
-  screentest::tapAndReach<SectionMacro2MC>(app, *app.section()->findByPath("content_mc/btn4_mc"));
+  ASSERT_TRUE(screentest::tapAndReach<SectionMacro2MC>(app, *app.section()->findByPath("content_mc/btn4_mc")));
   EXPECT_EQ(framesOverTwoSecondsAfter(app, 5000), 0u) << "hydration topic screen";
 }
 
