@@ -19,8 +19,8 @@ struct SectionMundoMC::Place {
 
 const SectionMundoMC::Place SectionMundoMC::kPlaces[4] = {
     {"btn1_mc", "1", "ALIMENTACIÓN SALUDABLE", 603, 395, "macro1"},
-    {"btn2_mc", "2", "PROXIMAMENTE", 772, 238, ""},
-    {"btn3_mc", "3", "PROXIMAMENTE", 235, 395, ""},
+    {"btn2_mc", "2", "PRÓXIMAMENTE", 772, 238, ""},
+    {"btn3_mc", "3", "PRÓXIMAMENTE", 235, 395, ""},
     {"btn4_mc", "4", "HIDRATACIÓN", 201, 206, "macro2"},
 };
 

@@ -38,8 +38,8 @@ TEST(Mundo, EachPlaceSoundsAndNamesItselfAndOnlyTheTopicsLeadAnywhere) {
   struct Case { const char* button; const char* name; const char* text; double x, y; };
   const std::vector<Case> places = {
       {"btn1_mc", "1", "ALIMENTACIÓN SALUDABLE", 603, 395},
-      {"btn2_mc", "2", "PROXIMAMENTE", 772, 238},
-      {"btn3_mc", "3", "PROXIMAMENTE", 235, 395},
+      {"btn2_mc", "2", "PRÓXIMAMENTE", 772, 238},
+      {"btn3_mc", "3", "PRÓXIMAMENTE", 235, 395},
       {"btn4_mc", "4", "HIDRATACIÓN", 201, 206},
   };
   std::shared_ptr<TooltipMC> previous;

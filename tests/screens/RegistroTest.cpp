@@ -230,4 +230,25 @@ TEST_F(Registro, TheFieldsTakeSpanishTextWithinTheirLimits) {
   leaveFields();
 }
 
+// The box around the line of text takes the finger too: a press on its padding, where no text
+// is drawn, starts typing in that field, and typing reaches it.
+TEST_F(Registro, APressAnywhereOnTheBoxStartsTyping) {
+  auto name = nombre();
+  const rt::Rect box = name->getBounds(nullptr);
+  const rt::Rect line = name->field()->getBounds(nullptr);
+  const rt::Point padding{box.x + 6, box.y + box.height - 6};
+  ASSERT_FALSE(line.contains(padding));
+  screentest::pressAt(app, padding);
+  screentest::releaseAt(app, padding);
+  EXPECT_EQ(app.h.stage().focus(), name->field().get());
+  EXPECT_EQ(name->currentFrame(), TextInputMC::FOCUSED_FRAME);
+  app.h.type("Ana");
+  EXPECT_EQ(name->text(), "Ana");
+  leaveFields();
+  name->disable();
+  screentest::pressAt(app, padding);
+  screentest::releaseAt(app, padding);
+  EXPECT_NE(app.h.stage().focus(), name->field().get()) << "a disabled field takes no typing";
+}
+
 }  // namespace

@@ -121,7 +121,7 @@ TEST_F(Shell, TooltipsReplaceEachOtherAndCloseByThemselves) {
 }
 
 TEST_F(Shell, ClosingATooltipEarlyCancelsItsSelfClose) {
-  AppManager::showTooltip("PROXIMAMENTE", true, 300, 300, 1);
+  AppManager::showTooltip("PRÓXIMAMENTE", true, 300, 300, 1);
   auto tooltip = AppManager::currentTooltip();
   int closedEvents = 0;
   tooltip->addEventListener(TooltipEvent::ON_TOOLTIP_CLOSED, [&](rt::Event&) { ++closedEvents; });

@@ -1,6 +1,8 @@
 #include "components/textinput/TextInputMC.h"
 
 #include "runtime/EditableText.h"
+#include "runtime/PointerEvent.h"
+#include "runtime/Stage.h"
 #include "runtime/Strings.h"
 
 void TextInputMC::onConstructed() { gotoAndStop(RESTING_FRAME); }
@@ -15,6 +17,13 @@ void TextInputMC::enable() {
   f->setSelectable(true);
   focus_.add(*f, rt::EditableText::FOCUS_IN, [this](rt::Event&) { onFocusIn(); });
   focus_.add(*f, rt::EditableText::FOCUS_OUT, [this](rt::Event&) { onFocusOut(); });
+  focus_.add(*this, rt::PointerEvent::POINTER_DOWN, [this](rt::Event&) { focusField(); });
+}
+
+void TextInputMC::focusField() {
+  auto f = field();
+  rt::Stage* s = stage();
+  if (f && s && s->focus() != f.get()) s->setFocus(f.get());
 }
 
 void TextInputMC::disable() {

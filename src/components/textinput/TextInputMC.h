@@ -9,7 +9,8 @@ class EditableText;
 
 // A one-line field with a prompt shown while it is empty and not being edited. Frame 1 is its
 // resting look, frame 2 its look while focused. The limit and the allowed characters of
-// "texto_txt" come from the layout.
+// "texto_txt" come from the layout. A press anywhere on the box starts typing, not only on the
+// line of text, so the whole box is the finger's target.
 class TextInputMC : public rt::MovieClip {
  public:
   static constexpr int RESTING_FRAME = 1;
@@ -34,6 +35,7 @@ class TextInputMC : public rt::MovieClip {
  private:
   void onFocusIn();
   void onFocusOut();
+  void focusField();
 
   std::string defaultText_;
   rt::Connections focus_;
