@@ -296,4 +296,29 @@ TEST(TriviaShapes, EverythingTheChildNeedsIsOnTheScreenAndClearOfTheHeader) {
   }
 }
 
+// Every question of both banks, set on the real screen, fits its fields: no answer runs past its
+// line (where the strike-through ends too), no question past its box.
+TEST_F(Trivia, EveryQuestionOfBothBanksFitsItsFields) {
+  auto* trivia = open();
+  ASSERT_TRUE(trivia);
+  auto question = trivia->find<rt::TextField>("content_mc/pregunta_txt");
+  ASSERT_TRUE(question);
+  for (const char* game : {"sapo", "hidratacion"}) {
+    std::set<std::vector<std::string>> seen;
+    for (int draw = 0; draw < 3000; ++draw) {
+      const auto q = AppData::getDataTrivia(game);
+      ASSERT_TRUE(q.has_value());
+      if (!seen.insert({q->pregunta, q->opcion1, q->opcion2, q->opcion3}).second) continue;
+      trivia->setQuestion(*q);
+      EXPECT_LE(question->textHeight(), question->boxHeight()) << q->pregunta;
+      for (int i = 1; i <= SectionTriviaMC::OPCIONES; ++i) {
+        const auto field = trivia->opcion(i)->child<rt::TextField>("opcion_txt");
+        ASSERT_TRUE(field);
+        EXPECT_LE(field->textWidth(), field->boxWidth()) << field->text();
+        EXPECT_EQ(field->numLines(), 1u) << field->text();
+      }
+    }
+  }
+}
+
 }  // namespace
