@@ -73,19 +73,46 @@ TEST_F(Gauges, ABigCactusNeverTakesTheEnergyBelowZero) {
   EXPECT_DOUBLE_EQ(energia->puntosEnergia(), 0);
 }
 
-TEST_F(Gauges, TheGaugesHangFromTheVisibleCorners) {
-  Globals::APP_WIDTH = 900;
-  Globals::APP_HEIGHT = 600;
+// A display narrower than 4:3 keeps the whole height and cuts the header's row short.
+TEST_F(Gauges, OnANarrowDisplayTheGaugesHangFromTheVisibleCornersAndComeBackWhole) {
+  Globals::APP_WIDTH = 768;
   makeGame();
-  EXPECT_DOUBLE_EQ(game->energia()->x(), 512 - 450 + 19);
-  EXPECT_DOUBLE_EQ(game->energia()->y(), 384 - 300 + 154);
-  EXPECT_DOUBLE_EQ(game->timer()->x(), 512 + 450 - 210);
-  EXPECT_DOUBLE_EQ(game->timer()->y(), 384 - 300 + 142);
+  EXPECT_DOUBLE_EQ(game->energia()->x(), 512 - 384 + 19);
+  EXPECT_DOUBLE_EQ(game->energia()->y(), 154);
+  EXPECT_DOUBLE_EQ(game->timer()->x(), 512 + 384 - 210);
+  EXPECT_DOUBLE_EQ(game->timer()->y(), 142);
   EXPECT_EQ(game->energia()->currentFrame(), 1);
   Globals::APP_WIDTH = 1024;
-  Globals::APP_HEIGHT = 768;
   game->placeEdges();
-  EXPECT_DOUBLE_EQ(game->energia()->x(), 19);
-  EXPECT_DOUBLE_EQ(game->timer()->y(), 142);
+  EXPECT_LT(game->energia()->scaleX(), 1);
+  Globals::APP_WIDTH = 768;
+  game->placeEdges();
+  EXPECT_DOUBLE_EQ(game->energia()->scaleX(), 1);
+  EXPECT_DOUBLE_EQ(game->timer()->scaleY(), 1);
+  EXPECT_DOUBLE_EQ(game->energia()->x(), 512 - 384 + 19);
+}
+
+// The screen moves the game so that its bottom lies on the visible bottom; the gauges keep to the
+// header's row, right of its pills, at one place from the visible top whatever the band.
+TEST_F(Gauges, WithTheHeadersRowWholeTheGaugesKeepToItOnEveryBand) {
+  double fromTop[2] = {0, 0};
+  for (const double band : {768.0, 576.0, 472.6}) {
+    Globals::APP_HEIGHT = band;
+    const double shift = band / 2 - 384, top = 384 - band / 2;
+    game->setY(shift);
+    game->placeEdges();
+    int i = 0;
+    for (const auto& gauge : {std::static_pointer_cast<rt::DisplayObject>(game->energia()),
+                              std::static_pointer_cast<rt::DisplayObject>(game->timer())}) {
+      EXPECT_LT(gauge->scaleX(), 1) << band;
+      EXPECT_EQ(gauge->scaleX(), gauge->scaleY()) << band;
+      EXPECT_GT(gauge->x(), 512) << "the header's left end holds its own buttons";
+      const double below = shift + gauge->y() - top;
+      EXPECT_LT(below, 0) << "its drawn pill starts below its origin, at the top";
+      if (band == 768) fromTop[i] = below;
+      EXPECT_NEAR(below, fromTop[i], 1e-9) << band;
+      ++i;
+    }
+  }
 }
 }  // namespace

@@ -1,7 +1,9 @@
 #pragma once
-// Works out from the level's data when to press so that the puma never falls into the water:
-// the puma's motion, the platforms' spans and walking lines and the flowers' bounces, frame by
-// frame as the game plays them, searched depth first (no press before a press).
+// Works out from the level's data when to press so that the puma never falls into the water nor
+// touches a cactus: the puma's motion, the platforms' spans and walking lines, the flowers'
+// bounces and the cacti's hit rectangles, frame by frame as the game plays them, searched depth
+// first (no press before a press).
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -13,6 +15,8 @@
 #include "sections/hidratacion/data/HidratacionAssets.h"
 #include "sections/hidratacion/data/HidratacionData.h"
 #include "sections/hidratacion/data/NivelHidratacion.h"
+#include "sections/hidratacion/elementos/ElementoInteractivoMC.h"
+#include "sections/hidratacion/personaje/PersonajeHidratacionMC.h"
 
 namespace runnertest {
 
@@ -20,9 +24,6 @@ class RunPlanner {
  public:
   struct Span {
     double x1, x2, line;
-  };
-  struct Flor {
-    double x, y;  // hit rectangle's top-left, world
   };
 
   RunPlanner() {
@@ -35,7 +36,9 @@ class RunPlanner {
         case Pieza::PiedraAguaBig: width = HidratacionAssets::ancho(HidratacionAssets::PIEDRA4); break;
         case Pieza::PiedraAguaSmall: width = HidratacionAssets::ancho(HidratacionAssets::PIEDRA2); break;
         case Pieza::PiedraPastoBig: width = HidratacionAssets::ancho(HidratacionAssets::PIEDRA); break;
-        case Pieza::Flor: flores_.push_back({f.x + 61, f.y + 11}); break;
+        case Pieza::Flor: flores_.push_back(hitAt(ElementoInteractivoMC::ELEMENT_FLOR, f)); break;
+        case Pieza::CactusChico: cactos_.push_back(hitAt(ElementoInteractivoMC::ELEMENT_CACTUS_CHICO, f)); break;
+        case Pieza::CactusGrande: cactos_.push_back(hitAt(ElementoInteractivoMC::ELEMENT_CACTUS_GRANDE, f)); break;
         default: break;
       }
       if (width >= 0) spans_.push_back({f.x, f.x + width, f.y + 32});
@@ -86,10 +89,10 @@ class RunPlanner {
     return false;
   }
 
-  // One played frame; false when the puma went under the water line.
+  // One played frame; false when the puma went under the water line or into a cactus (which
+  // would only cost water, but a clean run shows every cactus cleared).
   bool step(State& s) const {
     constexpr double X = HidratacionData::PERSONAJE_INI_X;
-    const double boxBottom = s.y - 14, boxTop = s.y - 84;
     ++s.frame;
     if (s.y <= HidratacionData::AGUA_Y) s.scroll += HidratacionData::PERSONAJE_SPEED_X;
     s.vy += HidratacionData::PERSONAJE_GRAVITY;
@@ -103,12 +106,13 @@ class RunPlanner {
       }
     }
     s.onGround = landed;
+    // Touches are tested where the puma stands once it has landed, as the game tests them.
+    const rt::Rect box = boxAt(s.y);
+    for (const rt::Rect& c : cactos_)
+      if (hits(box, scrolled(c, s.scroll))) return false;
     for (std::size_t i = 0; i < flores_.size(); ++i) {
       if (s.flores & (1u << i)) continue;
-      const double rx = flores_[i].x - s.scroll, ry = flores_[i].y;
-      const bool overlap = std::min(X + 47, rx + 74) - std::max(X - 36, rx) > 0 &&
-                           std::min(boxBottom, ry + 46) - std::max(boxTop, ry) > 0;
-      if (!s.onGround && s.vy > 0 && boxBottom <= ry + 46 && overlap) {
+      if (!s.onGround && s.vy > 0 && hits(box, scrolled(flores_[i], s.scroll))) {
         s.flores |= 1u << i;
         s.onGround = false;
         s.jumping = true;
@@ -119,6 +123,24 @@ class RunPlanner {
     s.y += s.vy;
     if (s.jumping && (s.onGround || s.vy >= 0)) s.jumping = false;
     return s.y <= HidratacionData::AGUA_Y;
+  }
+
+  static rt::Rect hitAt(const char* kind, const NivelHidratacion::Fila& f) {
+    const rt::Rect r = ElementoInteractivoMC::hitRectOf(kind);
+    return {f.x + r.x, f.y + r.y, r.width, r.height};
+  }
+  static rt::Rect boxAt(double y) {
+    const rt::Rect& b = PersonajeHidratacionMC::HIT_BOX;
+    return {HidratacionData::PERSONAJE_INI_X + b.x, y + b.y, b.width, b.height};
+  }
+  static rt::Rect scrolled(rt::Rect r, double scroll) {
+    r.x -= scroll;
+    return r;
+  }
+  // The game's touch: overlapping, with the puma's box not reaching below the element's.
+  static bool hits(const rt::Rect& box, const rt::Rect& r) {
+    return box.bottom() <= r.bottom() && std::min(box.right(), r.right()) - std::max(box.x, r.x) > 0 &&
+           std::min(box.bottom(), r.bottom()) - std::max(box.y, r.y) > 0;
   }
 
   bool search(const State& s) {
@@ -141,7 +163,7 @@ class RunPlanner {
   }
 
   std::vector<Span> spans_;
-  std::vector<Flor> flores_;
+  std::vector<rt::Rect> flores_, cactos_;
   std::vector<int> presses_;
   std::set<Key> failed_;
   int lastFrame_ = 0;

@@ -3,6 +3,7 @@
 // topic screen's game button.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,14 +38,15 @@ inline std::shared_ptr<WindowMC> topWindow(shelltest::App& app) {
 }
 
 // From a fresh start to the runner's screen; the instructions window, shown on a first visit,
-// is left open.
-inline SectionJuegoHidratacionMC* reachRunner(shelltest::App& app) {
+// is left open. `onTopic` runs on the topic screen, once the save file has been read.
+inline SectionJuegoHidratacionMC* reachRunner(shelltest::App& app, const std::function<void()>& onTopic = {}) {
   if (!screentest::reachMundo(app)) return nullptr;
   auto place = app.section()->find<MobileButtonMC>("content_mc/btn4_mc");
   if (!place) return nullptr;
   screentest::tapAndReach<SectionMacro2MC>(app, *place);
   auto game = app.section()->find<MobileButtonMC>("content_mc/btnJuego_mc");
   if (!game) return nullptr;
+  if (onTopic) onTopic();
   screentest::tapAndReach<SectionJuegoHidratacionMC>(app, *game);
   return app.sectionAs<SectionJuegoHidratacionMC>();
 }

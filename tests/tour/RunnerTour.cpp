@@ -15,16 +15,24 @@
 namespace tour {
 
 namespace {
-bool cactusUnder(JuegoHidratacionMC& game) {
+// All of the puma below the header: a short band puts the tops of high jumps behind it.
+bool seenWhole(const PersonajeHidratacionMC& puma) {
+  return puma.getBounds(nullptr).y >= Globals::HEADER_HEIGHT * Globals::APP_SCALE;
+}
+// The puma in the air right over a cactus it has not touched, its feet above the cactus's middle.
+bool clearingACactus(JuegoHidratacionMC& game) {
+  const PersonajeHidratacionMC& puma = *game.personaje();
+  if (puma.onGround || puma.blinking() || !seenWhole(puma)) return false;
+  const double bottom = puma.y() + PersonajeHidratacionMC::HIT_BOX.bottom();
   for (const auto& e : game.interactivos()) {
-    if (e->esFlor()) continue;
-    const double centre = e->screenX() + e->width() / 2;
-    if (std::abs(centre - game.personaje()->x()) < 30) return true;
+    if (e->esFlor() || !e->activo) continue;
+    const rt::Rect& hit = e->hitRectangle();  // where this frame tested it
+    if (bottom < hit.y && std::abs(puma.x() - (hit.x + hit.width / 2)) < hit.width / 4) return true;
   }
   return false;
 }
 bool drinkingHalfFull(JuegoHidratacionMC& game) {
-  if (game.energia()->energia() < 9 || game.energia()->energia() > 12) return false;
+  if (game.energia()->energia() < 9 || game.energia()->energia() > 12 || !seenWhole(*game.personaje())) return false;
   for (const auto& c : game.comidas())
     if (c->status == ElementoComidaMC::STATUS_ANIM_COMIDO) return true;
   return false;
@@ -56,7 +64,7 @@ TEST_P(Tour, Runner) {
       ++next;
     }
     app.h.tick();
-    if (!game.personaje()->onGround && cactusUnder(game)) once("61_runner_jump_over_cactus");
+    if (clearingACactus(game)) once("61_runner_jump_over_cactus");
     for (const auto& e : game.interactivos()) flowerUsed |= e->esFlor() && !e->activo;
     if (flowerUsed && flowerFrames < 0) flowerFrames = 0;
     if (flowerFrames >= 0 && ++flowerFrames == 4) once("62_runner_flower_bounce");

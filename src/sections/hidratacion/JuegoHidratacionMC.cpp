@@ -95,9 +95,29 @@ void JuegoHidratacionMC::placeEdges() {
   widen(montanas_, MONTANAS_PERIOD);
   widen(aguaBottom_, AGUA_PERIOD);
   widen(aguaTop_, AGUA_PERIOD);
-  if (!energia_ || !timer_) return;
-  energia_->setPosition(Globals::leftEdge() + ENERGIA_FROM_LEFT, Globals::topEdge() + ENERGIA_FROM_TOP);
-  timer_->setPosition(Globals::rightEdge() - TIMER_FROM_RIGHT, Globals::topEdge() + TIMER_FROM_TOP);
+  if (energia_ && timer_) placeGauges();
+}
+
+// Under the header, where they hang on a narrow display, the gauges lie over the puma's column:
+// its upper platforms and its jumps pass behind them, and on a band shorter than the design the
+// game's bottom stays on the visible bottom, which brings those platforms up to just under the
+// header. Wherever the header's row is whole, its right end is free: the gauges go there.
+void JuegoHidratacionMC::placeGauges() {
+  if (Globals::APP_WIDTH < Globals::DEFAULT_WIDTH) {
+    energia_->setScale(1);
+    timer_->setScale(1);
+    energia_->setPosition(Globals::leftEdge() + ENERGIA_FROM_LEFT, Globals::topEdge() + ENERGIA_FROM_TOP);
+    timer_->setPosition(Globals::rightEdge() - TIMER_FROM_RIGHT, Globals::topEdge() + TIMER_FROM_TOP);
+    return;
+  }
+  // The visible top-right corner in the game's own coordinates: the screen has moved the game.
+  const rt::Point corner{Globals::rightEdge(), Globals::topEdge() - y()};
+  const auto hang = [&corner](rt::DisplayObject& gauge, rt::Point offset) {
+    gauge.setScale(GAUGES_IN_HEADER_SCALE);
+    gauge.setPosition(corner.x + offset.x, corner.y + offset.y);
+  };
+  hang(*energia_, ENERGIA_IN_HEADER);
+  hang(*timer_, TIMER_IN_HEADER);
 }
 
 std::shared_ptr<TexturaMC> JuegoHidratacionMC::makeStrip(const rt::PicturePtr& pattern, double width, double height,

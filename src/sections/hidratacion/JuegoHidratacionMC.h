@@ -31,6 +31,11 @@ class JuegoHidratacionMC : public GameBaseMC {
   static constexpr double ENERGIA_FROM_TOP = 154;
   static constexpr double TIMER_FROM_RIGHT = 210;
   static constexpr double TIMER_FROM_TOP = 142;
+  // Where the gauges go when the header's row is whole: in its right end, from the visible
+  // top-right corner, their pills brought to the header pills' height.
+  static constexpr double GAUGES_IN_HEADER_SCALE = 0.84;
+  static constexpr rt::Point ENERGIA_IN_HEADER{-397, -46};
+  static constexpr rt::Point TIMER_IN_HEADER{-170, -56};
   static constexpr double DRINK_DISTANCE = 50;
   static constexpr double GOTA_VOLUME = 0.5;
 
@@ -40,7 +45,7 @@ class JuegoHidratacionMC : public GameBaseMC {
   void startGame() override;
 
   // The gauges from the visible corners and the strips one period wider than the visible width;
-  // again when the visible region changes.
+  // again when the visible region changes. The game's own y must already be set.
   void placeEdges();
 
   double escenarioX() const { return escenarioX_; }
@@ -87,6 +92,7 @@ class JuegoHidratacionMC : public GameBaseMC {
   void removeGameListeners() override;
 
  private:
+  void placeGauges();
   void buildLevel();
   std::shared_ptr<TexturaMC> makeStrip(const rt::PicturePtr& pattern, double width, double height,
                                        std::string_view layer);

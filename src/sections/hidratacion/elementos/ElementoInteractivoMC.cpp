@@ -20,6 +20,12 @@ constexpr Kind KINDS[] = {
 };
 }  // namespace
 
+rt::Rect ElementoInteractivoMC::hitRectOf(const std::string& kind) {
+  for (const Kind& k : KINDS)
+    if (kind == k.name) return k.hit;
+  return {};
+}
+
 ElementoInteractivoMC::ElementoInteractivoMC(Params config) : ElementoMC(std::move(config)), kind_(kind()) {
   type_ = TYPE_INTERACTIVO;
   for (const Kind& k : KINDS) {

@@ -18,6 +18,9 @@ class ElementoInteractivoMC : public ElementoMC {
 
   explicit ElementoInteractivoMC(Params config);
 
+  // Where a kind is hit, as an offset from its top-left corner and a size; empty for other kinds.
+  static rt::Rect hitRectOf(const std::string& kind);
+
   bool activo = true;
   double energiaResult = 0;
 
