@@ -2,7 +2,6 @@
 
 #include "data/AppData.h"
 #include "events/GameEvent.h"
-#include "kit/windows/WindowEvent.h"
 #include "kit/windows/WindowMC.h"
 #include "managers/AssetManager.h"
 #include "managers/SoundManager.h"
@@ -13,15 +12,24 @@
 #include "shell/Globals.h"
 
 namespace {
-constexpr const char* RESULT_SALIR = "salir";
-constexpr const char* RESULT_INSTRUCCIONES = "instrucciones";
 constexpr const char* RESULT_SEGUIR_JUGANDO = "seguirJugando";
-constexpr const char* RESULT_REINTENTAR = "reintentar";
-
-std::string textOf(const Params& result) { return result.is_string() ? result.get<std::string>() : std::string(); }
 }  // namespace
 
-SectionJuegoAlimentacionMC::SectionJuegoAlimentacionMC() { assetSwf = AssetManager::MACRO1_ASSETS; }
+SectionJuegoAlimentacionMC::SectionJuegoAlimentacionMC()
+    : SectionJuegoMC({.nombre = AppData::GAME_SAPO,
+                      .seccion = "juegoAlimentacion",
+                      .tema = "macro1",
+                      .instruccionesVistas = &AppData::SAPO_INSTRUCCIONES,
+                      .instrucciones = {"instrucciones_1_1.png", "instrucciones_1_2.png", "instrucciones_1_3.png",
+                                        "instrucciones_1_4.png"},
+                      .titulo = TITULO,
+                      .textoMejor = TEXTO_MEJOR,
+                      .textoOtro = TEXTO_OTRO,
+                      .puntosType = std::nullopt}) {
+  assetSwf = AssetManager::MACRO1_ASSETS;
+}
+
+GameBaseMC* SectionJuegoAlimentacionMC::game() const { return juego_.get(); }
 
 // The screen exists before its package is loaded; its background and game come from the package.
 void SectionJuegoAlimentacionMC::placeParts() {
@@ -57,58 +65,9 @@ void SectionJuegoAlimentacionMC::placeEdges() {
   if (juego_ && juego_->gameStatus != GameBaseMC::STATUS_NULL) juego_->placeEdges();
 }
 
-void SectionJuegoAlimentacionMC::enable() {
-  OrvanSectionMC::enable();
-  rt::debugOutput("enable");
-  headerConfig->functionConfig = [this] { configStep(); };
-  headerConfig->functionPause = [this] { pauseStep(); };
-  if (juego_ && juego_->gameStatus == GameBaseMC::STATUS_INITIALIZED) instrucciones();
-}
-
-void SectionJuegoAlimentacionMC::disable() {
-  OrvanSectionMC::disable();
-  rt::debugOutput("disable");
-  headerConfig->functionConfig = nullptr;
-  headerConfig->functionPause = nullptr;
-}
-
-void SectionJuegoAlimentacionMC::close() {
-  if (juego_) juego_->endGame();
-  gameListeners_.clear();
-  OrvanSectionMC::close();
-}
-
-// ---------------------------------------------------------------- start
-
-Params SectionJuegoAlimentacionMC::instruccionesParams() const {
-  return {{"images", imagesInstrucciones}, {"assetsSwf", AssetManager::MACRO1_ASSETS}};
-}
-
-// The flag is saved before the window shows, so leaving while it is up still counts it as seen.
-void SectionJuegoAlimentacionMC::instrucciones() {
-  disable();
-  if (AppData::SAPO_INSTRUCCIONES) {
-    startGame();
-    return;
-  }
-  AppData::SAPO_INSTRUCCIONES = true;
-  AppData::persistData();
-  openWindowThen("instrucciones", instruccionesParams(), [this](const Params&) { startGame(); });
-}
-
-void SectionJuegoAlimentacionMC::startGame() {
-  addGameListeners();
-  juego_->startGame();
-  enable();
-}
-
-// Attached once for the whole life of the screen; attaching again replaces, never doubles.
-void SectionJuegoAlimentacionMC::addGameListeners() {
-  gameListeners_.clear();
-  gameListeners_.add(*juego_, GameEvent::ON_VIDAS_CHANGED, [this](rt::Event&) { onVidasChanged(); });
-  gameListeners_.add(*juego_, GameEvent::ON_PUNTOS_CHANGED, [this](rt::Event&) { onPuntosChanged(); });
-  gameListeners_.add(*juego_, GameEvent::ON_GAME_ENDED, [this](rt::Event&) { onGameEnded(); });
-  gameListeners_.add(rt::Foreground::events(), rt::Foreground::DEACTIVATE, [this](rt::Event&) { pauseStep(); });
+void SectionJuegoAlimentacionMC::addGameListeners(rt::Connections& listeners) {
+  listeners.add(*juego_, GameEvent::ON_VIDAS_CHANGED, [this](rt::Event&) { onVidasChanged(); });
+  listeners.add(rt::Foreground::events(), rt::Foreground::DEACTIVATE, [this](rt::Event&) { pauseStep(); });
 }
 
 void SectionJuegoAlimentacionMC::onVidasChanged() {
@@ -116,96 +75,25 @@ void SectionJuegoAlimentacionMC::onVidasChanged() {
   if (headerConfig->functionVidas) headerConfig->functionVidas();
 }
 
-void SectionJuegoAlimentacionMC::onPuntosChanged() {
-  headerConfig->puntos = juego_->puntos();
-  if (headerConfig->functionPuntos) headerConfig->functionPuntos();
-}
-
-// ---------------------------------------------------------------- pause and settings
-
-bool SectionJuegoAlimentacionMC::mayPause() const {
-  return !Globals::onProgress() && juego_->gameStatus == GameBaseMC::STATUS_PLAYING;
-}
-
-void SectionJuegoAlimentacionMC::pauseStep() {
-  if (!mayPause()) return;
-  juego_->pauseGame();
-  openWindowThen("pause", Params::object(), [this](const Params&) {
-    enable();
-    juego_->resumeGame();
-  });
-}
-
-void SectionJuegoAlimentacionMC::configStep() {
-  if (!mayPause()) return;
-  juego_->pauseGame();
-  openWindowThen("config", Params::object(), [this](const Params& result) {
-    const std::string choice = textOf(result);
-    auto resume = [this] {
-      enable();
-      juego_->resumeGame();
-    };
-    if (choice == RESULT_SALIR) {
-      Globals::openSection("macro1");
-    } else if (choice == RESULT_INSTRUCCIONES) {
-      openWindowThen("instrucciones", instruccionesParams(), [resume](const Params&) { resume(); });
-    } else {
-      resume();
-    }
-  });
-}
-
-// ---------------------------------------------------------------- the end of a game
-
+// Nothing is recorded until the offer is answered; it is made once per screen, so once a game.
 void SectionJuegoAlimentacionMC::onGameEnded() {
   rt::debugOutput("GAME ENDED!!!");
   disable();
   const double n = AppData::getVidasExtra(AppData::GAME_SAPO);
   if (n > 0 && !vidaExtraUsada) {
     openWindowThen("vidaExtra", {{"vidas", n}}, [this](const Params& result) {
-      textOf(result) == RESULT_SEGUIR_JUGANDO ? takeVidaExtra() : showFinJuego();
+      result.is_string() && result.get<std::string>() == RESULT_SEGUIR_JUGANDO ? takeVidaExtra() : showFinJuego();
     });
     return;
   }
   showFinJuego();
 }
 
+// The same game goes on with one life, its points and its speed.
 void SectionJuegoAlimentacionMC::takeVidaExtra() {
   vidaExtraUsada = true;
   AppData::useVidaExtra(AppData::GAME_SAPO);
-  addGameListeners();
+  attachGameListeners();
   juego_->extraLife();
-  enable();
-  juego_->resumeGame();
-}
-
-void SectionJuegoAlimentacionMC::showFinJuego() {
-  const double before = AppData::getBestScore(AppData::GAME_SAPO);
-  const double puntos = juego_->puntos();
-  AppData::addGame(AppData::GAME_SAPO, puntos);
-  const Params params = {{"puntos", puntos},
-                         {"bestScore", AppData::getBestScore(AppData::GAME_SAPO)},
-                         {"titulo", TITULO},
-                         {"texto", puntos > before ? TEXTO_MEJOR : TEXTO_OTRO}};
-  openWindowThen("finJuego", params, [](const Params& result) {
-    if (textOf(result) == RESULT_REINTENTAR) {
-      Globals::openSection("juegoAlimentacion");
-    } else {
-      Globals::openSection("trivia", {{"game", AppData::GAME_SAPO}, {"prevSec", "macro1"}});
-    }
-  });
-}
-
-void SectionJuegoAlimentacionMC::openWindowThen(const std::string& name, const Params& params, WindowClosed then) {
-  disable();
-  auto window = Globals::openWindow(name, params);
-  if (!window) {
-    then(Params());
-    return;
-  }
-  std::weak_ptr<rt::DisplayObject> self = weak_from_this();
-  WindowMC* w = window.get();
-  window->once(WindowEvent::ON_WINDOW_CLOSED, [self, w, then = std::move(then)](rt::Event&) {
-    if (self.lock()) then(w->windowResult);
-  });
+  resume();
 }

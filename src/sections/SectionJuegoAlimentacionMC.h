@@ -1,19 +1,14 @@
 #pragma once
-#include <functional>
 #include <memory>
-#include <string>
-#include <vector>
 
-#include "kit/Params.h"
 #include "runtime/EventDispatcher.h"
-#include "sections/OrvanSectionMC.h"
+#include "sections/common/SectionJuegoMC.h"
 
 class JuegoAlimentacionMC;
 
-// The screen of the feeding game: its header, the instructions the first time ever, pausing
-// (also when the application loses the foreground), the settings window, and the end of a game:
-// the extra-life offer, the recording, the end-of-game window, then a new game or the trivia.
-class SectionJuegoAlimentacionMC : public OrvanSectionMC {
+// The screen of the feeding game: besides what every game screen does, its header shows lives,
+// losing the foreground pauses, and the end of a game first offers an extra life.
+class SectionJuegoAlimentacionMC : public SectionJuegoMC {
  public:
   static constexpr const char* FONDO = "juego1_fondo_mc";
   static constexpr const char* JUEGO = "juego1_juego_mc";
@@ -24,39 +19,21 @@ class SectionJuegoAlimentacionMC : public OrvanSectionMC {
   SectionJuegoAlimentacionMC();
 
   bool vidaExtraUsada = false;
-  const std::vector<std::string> imagesInstrucciones = {"instrucciones_1_1.png", "instrucciones_1_2.png",
-                                                        "instrucciones_1_3.png", "instrucciones_1_4.png"};
 
   void init() override;
-  void enable() override;
-  void disable() override;
-  void close() override;
 
   const std::shared_ptr<JuegoAlimentacionMC>& juego() const { return juego_; }
 
  protected:
   void placeEdges() override;
+  GameBaseMC* game() const override;
+  void addGameListeners(rt::Connections& listeners) override;
+  void onGameEnded() override;
 
  private:
-  using WindowClosed = std::function<void(const Params& result)>;
-
   void placeParts();
-  void instrucciones();
-  void startGame();
-  void addGameListeners();
-  void pauseStep();
-  void configStep();
-  bool mayPause() const;
   void onVidasChanged();
-  void onPuntosChanged();
-  void onGameEnded();
   void takeVidaExtra();
-  void showFinJuego();
-  Params instruccionesParams() const;
-  // Disables the screen and opens the window; `then` hears its result once it has closed (at
-  // once, with no result, when there is no such window).
-  void openWindowThen(const std::string& name, const Params& params, WindowClosed then);
 
   std::shared_ptr<JuegoAlimentacionMC> juego_;
-  rt::Connections gameListeners_;
 };

@@ -1,18 +1,13 @@
 #pragma once
-#include <functional>
 #include <memory>
-#include <string>
-#include <vector>
 
-#include "kit/Params.h"
-#include "runtime/EventDispatcher.h"
-#include "sections/OrvanSectionMC.h"
+#include "sections/common/SectionJuegoMC.h"
 
 class JuegoHidratacionMC;
 
-// The screen that hosts the runner: the header for a game of drops, the instructions the first
-// time ever, pause and settings while playing, and the end-of-game window.
-class SectionJuegoHidratacionMC : public OrvanSectionMC {
+// The screen that hosts the runner: a header for a game of drops, and the end-of-game window
+// straight after a game, with no extra life.
+class SectionJuegoHidratacionMC : public SectionJuegoMC {
  public:
   static constexpr const char* TITULO = "TRAVALIO";
   static constexpr const char* TEXTO_MEJOR = "Muy bien, tu hidratación está cada vez mejor. ¡Seguí así!";
@@ -22,32 +17,13 @@ class SectionJuegoHidratacionMC : public OrvanSectionMC {
   SectionJuegoHidratacionMC();
 
   void init() override;
-  void enable() override;
-  void disable() override;
 
   const std::shared_ptr<JuegoHidratacionMC>& juego() const { return juego_; }
-  const std::vector<std::string>& instrucciones() const { return instrucciones_; }
 
  protected:
   void placeEdges() override;
+  GameBaseMC* game() const override;
 
  private:
-  void instructionsStep();
-  void showInstructions(std::function<void()> whenClosed);
-  void startGame();
-  void pause();
-  void settings();
-  void onSettingsClosed(const Params& result);
-  void resume();
-  void onGameEnded();
-  void onFinJuegoClosed(const Params& result);
-  bool mayPause() const;
-  // Opens a window and runs `whenClosed` with its result; at once, with no result, when there is
-  // no such window.
-  void openWindowThen(const std::string& name, const Params& params, std::function<void(const Params&)> whenClosed);
-
-  std::vector<std::string> instrucciones_{"instrucciones_2_1.png", "instrucciones_2_2.png", "instrucciones_2_3.png"};
   std::shared_ptr<JuegoHidratacionMC> juego_;
-  rt::Connections gameListeners_;
-  rt::Connection windowClosed_;
 };

@@ -24,21 +24,9 @@ class FeedingFlow : public ::testing::Test {
 
   JuegoAlimentacionMC& game() { return feeding::gameOf(app); }
 
-  std::shared_ptr<OrvanWindowMC> window(const std::string& name) {
-    for (const auto& child : app.main->windowsHolder_mc->children())
-      if (auto w = std::dynamic_pointer_cast<OrvanWindowMC>(child); w && w->windowName == name) return w;
-    return nullptr;
-  }
-  // Ticks until the window is open and takes input.
-  std::shared_ptr<OrvanWindowMC> waitForWindow(const std::string& name) {
-    app.tickUntil([&] { return window(name) && !Globals::onProgress(); }, 600, 0);
-    return window(name);
-  }
-  void press(const std::shared_ptr<OrvanWindowMC>& w, const char* control) {
-    auto button = w->control<rt::DisplayObject>(control);
-    ASSERT_TRUE(button) << control;
-    screentest::tapOn(app, *button);
-  }
+  std::shared_ptr<OrvanWindowMC> window(const std::string& name) { return screentest::windowNamed(app, name); }
+  std::shared_ptr<OrvanWindowMC> waitForWindow(const std::string& name) { return screentest::waitForWindow(app, name); }
+  void press(const std::shared_ptr<OrvanWindowMC>& w, const char* control) { screentest::pressControl(app, *w, control); }
 
   // Catches `healthy` good foods, then loses the lives left on bad ones; ticks until the game ends.
   void scoreThenLose(int healthy) {

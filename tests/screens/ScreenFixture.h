@@ -15,6 +15,7 @@
 #include "sections/SectionMundoMC.h"
 #include "support/DebugLines.h"
 #include "support/Waiting.h"
+#include "windows/OrvanWindowMC.h"
 
 namespace screentest {
 
@@ -69,6 +70,26 @@ inline bool waitForCoverGone(shelltest::App& app) {
 
 inline std::shared_ptr<MobileButtonMC> headerButton(shelltest::App& app, const char* name) {
   return app.main->header->button(name);
+}
+
+// The open window of that name, if any.
+inline std::shared_ptr<OrvanWindowMC> windowNamed(shelltest::App& app, const std::string& name) {
+  for (const auto& child : app.main->windowsHolder_mc->children())
+    if (auto w = std::dynamic_pointer_cast<OrvanWindowMC>(child); w && w->windowName == name) return w;
+  return nullptr;
+}
+
+// Ticks until the window is open and takes input.
+inline std::shared_ptr<OrvanWindowMC> waitForWindow(shelltest::App& app, const std::string& name) {
+  app.tickUntil([&] { return windowNamed(app, name) && !Globals::onProgress(); }, 600, 0);
+  return windowNamed(app, name);
+}
+
+// Taps one of a window's controls where it is drawn.
+inline void pressControl(shelltest::App& app, const OrvanWindowMC& window, const char* control) {
+  auto button = window.control<rt::DisplayObject>(control);
+  ASSERT_TRUE(button) << control;
+  tapOn(app, *button);
 }
 
 // From a fresh start to the world map, through the start screen's play button.
