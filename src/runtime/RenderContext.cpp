@@ -6,7 +6,9 @@
 #include "runtime/Container.h"
 #include "runtime/Debug.h"
 #include "runtime/DisplayObject.h"
+#include "runtime/Loop.h"
 #include "runtime/Picture.h"
+#include "runtime/PictureDecoder.h"
 #include "runtime/Resample.h"
 #include "runtime/Shape.h"
 
@@ -117,6 +119,7 @@ RenderContext::RenderContext(SDL_Renderer* renderer) : renderer_(renderer), aliv
 }
 
 RenderContext::~RenderContext() {
+  decoder_.reset();
   pictures_.clear();
   layerPool_.clear();
   for (auto& weak : slots_) {
@@ -195,6 +198,7 @@ void RenderContext::drawAsCopy(SDL_Texture* texture, const Matrix& m, int texW, 
 
 void RenderContext::drawCached(CachedSurface& cache, const Producer& produce, const Matrix& toScreen, double alpha,
                                bool smoothing) {
+  if (gathering_) return;
   CacheSlot& slot = *cache.slot_;
   const RasterScale scale{toScreen.scaleXAbs(), toScreen.scaleYAbs()};
   // Nothing to see, or a scale no drawing needs (a runaway tween): leaves are not asked for
@@ -273,24 +277,63 @@ SDL_Texture* RenderContext::pictureTexture(const Picture& picture, double wantW,
       w = std::max(1, lw);
       h = std::max(1, lh);
     }
+    if (gathering_) {
+      startDecoding(picture, w, h);
+      return nullptr;
+    }
+    if (decoding_.contains(picture.id())) return nullptr;  // drawn once it has arrived
     const SDL_Surface* source = picture.pixels();
     if (!source) return nullptr;
     SurfacePtr scaled;
     if (w != sourceW || h != sourceH) scaled = downscaleArea(source, w, h);
-    auto entry = std::make_unique<PictureTexture>();
-    entry->texture = uploadTexture(renderer_, scaled ? scaled.get() : source);
+    best = addPictureTexture(picture, scaled ? *scaled : *source);
     picture.releasePixels();
-    if (!entry->texture) return nullptr;
-    entry->rendererAlive = alive_;
-    entry->width = w;
-    entry->height = h;
-    best = entry.get();
-    pictures_.emplace(picture.id(), std::move(entry));
+    if (!best) return nullptr;
   }
+  if (gathering_) return nullptr;
   best->lastUsedFrame = frame_;
   usedW = best->width;
   usedH = best->height;
   return best->texture;
+}
+
+RenderContext::PictureTexture* RenderContext::addPictureTexture(const Picture& picture, const SDL_Surface& pixels) {
+  auto entry = std::make_unique<PictureTexture>();
+  entry->texture = uploadTexture(renderer_, &pixels);
+  if (!entry->texture) return nullptr;
+  entry->rendererAlive = alive_;
+  entry->width = pixels.w;
+  entry->height = pixels.h;
+  entry->lastUsedFrame = frame_;
+  return pictures_.emplace(picture.id(), std::move(entry))->second.get();
+}
+
+void RenderContext::decodeAhead(DisplayObject& subtree, std::function<void()> ready) {
+  const Matrix parentToScreen = subtree.parent() ? subtree.parent()->concatenatedMatrix() : Matrix{};
+  gathering_ = true;
+  drawObject(subtree, parentToScreen, 1.0);
+  gathering_ = false;
+  if (decoding_.empty()) {
+    if (ready) ready();
+    return;
+  }
+  if (ready) whenDecoded_.push_back(std::move(ready));
+}
+
+void RenderContext::startDecoding(const Picture& picture, int width, int height) {
+  if (!picture.decodesWhenDrawn() || !decoding_.insert(picture.id()).second) return;
+  if (!decoder_) decoder_ = std::make_unique<PictureDecoder>(Loop::current());
+  auto shared = picture.shared_from_this();
+  decoder_->decode(shared, width, height, picture.needsPressCells(), [this, shared](PictureDecoder::Decoded decoded) {
+    decoding_.erase(shared->id());
+    ++decodedAhead_;
+    if (decoded.pressCells) shared->takePressCells(std::move(*decoded.pressCells));
+    if (decoded.pixels) addPictureTexture(*shared, *decoded.pixels);
+    if (!decoding_.empty()) return;
+    auto waiting = std::move(whenDecoded_);
+    whenDecoded_.clear();
+    for (auto& fn : waiting) fn();
+  });
 }
 
 void RenderContext::drawPicture(const Picture& picture, const Rect& dest, const Matrix& toScreen, double alpha,
@@ -366,14 +409,14 @@ void RenderContext::drawTree(DisplayObject& root) {
 
 void RenderContext::drawObject(DisplayObject& o, const Matrix& parentToTarget, double parentAlpha) {
   if (!o.visible() || o.isUsedAsMask()) return;
-  const double alpha = parentAlpha * std::clamp(o.alpha(), 0.0, 1.0);
+  const double alpha = gathering_ ? 1.0 : parentAlpha * std::clamp(o.alpha(), 0.0, 1.0);
   if (alpha <= 0) return;
   drawPlaced(o, parentToTarget * o.localMatrix(), alpha);
 }
 
 void RenderContext::drawPlaced(DisplayObject& o, const Matrix& toTarget, double alpha) {
   if (!finite(toTarget)) return;  // a NaN or infinite position or scale draws nothing
-  if (o.mask()) {
+  if (o.mask() && !gathering_) {
     if (!drawWithRectClip(o, toTarget, alpha)) drawMasked(o, toTarget, alpha);
     return;
   }

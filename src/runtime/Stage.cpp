@@ -356,6 +356,14 @@ void Stage::drawFrame() {
   context_->drawTree(*this);
 }
 
+void Stage::decodeAhead(DisplayObject& subtree, std::function<void()> ready) {
+  if (context_) {
+    context_->decodeAhead(subtree, std::move(ready));
+  } else if (ready) {
+    ready();
+  }
+}
+
 void Stage::render() {
   if (!context_) return;
   drawFrame();

@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -70,6 +71,9 @@ class Stage : public Container, public FrameParticipant {
 
   // Clears the display and draws the tree, without presenting (a screenshot reads this).
   void drawFrame();
+  // Decodes the large pictures under `subtree` off the loop before they are first drawn; `ready`
+  // runs when they have arrived (at once without a display). See RenderContext::decodeAhead.
+  void decodeAhead(DisplayObject& subtree, std::function<void()> ready);
 
   // FrameParticipant
   void pollInput() override;

@@ -441,6 +441,14 @@ void Main::switchSections() {
   sectionsHolder_mc->addChild(nextSection);
   nextSection->init();
   header->setNewConfig(nextSection->headerConfig);
+  // The new screen's large pictures decode off the loop while the curtain still covers it, so
+  // no frame of the change waits for them.
+  stage_.decodeAhead(*nextSection, [self = weak_from_this(), this] {
+    if (self.lock()) closeCurtain();
+  });
+}
+
+void Main::closeCurtain() {
   transition->once(SectionTransitionMC::ON_TRANSITION_OUT, [this](rt::Event&) { curtainGone(); });
   transition->close();
 }

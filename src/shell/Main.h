@@ -104,6 +104,7 @@ class Main : public rt::Container {
   void returnFromFailedLoad();
   std::shared_ptr<OrvanSectionMC> createSection(const std::string& name, const Params& params);
   void switchSections();
+  void closeCurtain();
   void curtainGone();
   void nextSectionOpened();
 
