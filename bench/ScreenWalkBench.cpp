@@ -1,7 +1,10 @@
 // The real application walked headless through the screens outside the games, with the packages
 // as built: start screen, world map, each topic screen, its owl's house and content window.
-// Prints how long after the process started the first frame (the loading screen) was drawn, the
-// resident set (VmRSS) at each step and the peak (VmHWM) at the end. Each renderer and window
+// Prints how long after the process started (as the kernel records it) the window and renderer
+// were open and the first frame (the loading screen) was presented; then, at each step, the
+// resident set (VmRSS), the longest tick since the step before (a screen change lies in it), the
+// loop thread's CPU in its busiest tick, and the pictures decoded on the loop; the peak (VmHWM) at
+// the end. Each renderer and window
 // size runs in a process of its own, so every peak is its own; the first memory line of each is
 // the bare process with its window open, what the driver costs before the game holds anything.
 #include <SDL.h>
@@ -12,15 +15,21 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
+
+#include <time.h>
+#include <unistd.h>
 
 #include "windows/OrvanWindowMC.h"
 #include "managers/AssetManager.h"
 #include "managers/SoundManager.h"
 #include "runtime/Debug.h"
 #include "runtime/HttpClient.h"
+#include "runtime/Picture.h"
 #include "runtime/Storage.h"
 #include "sections/SectionCasaBuhoMC.h"
 #include "sections/SectionInicioMC.h"
@@ -33,7 +42,28 @@
 
 namespace {
 
-const auto processStart = std::chrono::steady_clock::now();
+// Milliseconds since the kernel started this process: its start time in /proc/self/stat (clock
+// ticks since boot, field 22) against the boot-time clock, so exec and library loading count too.
+double msSinceProcessStart() {
+  std::ifstream in("/proc/self/stat");
+  const std::string stat{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const auto afterName = stat.rfind(')');  // the command name may hold spaces
+  if (afterName == std::string::npos) return -1;
+  std::istringstream fields(stat.substr(afterName + 2));
+  std::string field;
+  for (int i = 3; i <= 22 && fields >> field; ++i) {
+  }
+  const double startSeconds = std::strtod(field.c_str(), nullptr) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  return (static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9 - startSeconds) * 1000;
+}
+
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 // A line of /proc/self/status ("VmRSS", "VmHWM") in MB.
 double statusMb(const std::string& key) {
@@ -47,17 +77,18 @@ double statusMb(const std::string& key) {
 
 class Walk {
  public:
-  Walk(int width, int height, bool software) : h_(width, height, 30, software) {
-    std::printf("  %-40s %9s %14s\n", "", "resident", "longest tick");
+  // As the game starts: the boot package is read while the window and renderer open.
+  Walk(int width, int height, const std::string& renderer)
+      : boot_(readBootPackageAhead()), h_(width, height, 30, renderer == "software", renderer == "auto") {
+    const double displayOpen = msSinceProcessStart();
+    std::printf("  %-40s %9s %14s %12s %8s\n", "", "resident", "longest tick", "loop CPU", "decodes");
     report("window open, nothing loaded");
     std::filesystem::create_directories(privateFolder_);
     rt::Storage::redirectPrivateFolder(privateFolder_);
-    rt::Storage::redirectInstallFolder(PACKAGES_DIR);
     http_ = std::make_unique<rt::HttpClient>(h_.loop());
-    main_ = Main::create(h_.stage());
+    main_ = Main::create(h_.stage(), std::move(boot_));
     tick();
-    const std::chrono::duration<double, std::milli> firstFrame = std::chrono::steady_clock::now() - processStart;
-    std::printf("  %-40s %9.1f ms\n", "first frame after the process started", firstFrame.count());
+    reportStartup(displayOpen, msSinceProcessStart());
   }
   ~Walk() {
     main_->removeFromParent();
@@ -87,9 +118,20 @@ class Walk {
 
   // The resident set now, and the longest tick since the last report.
   void report(const char* step) {
-    std::printf("  %-40s %6.1f MB %11.1f ms\n", step, statusMb("VmRSS"), longestTickMs_);
+    std::printf("  %-40s %6.1f MB %11.1f ms %9.1f ms %8llu\n", step, statusMb("VmRSS"), longestTickMs_,
+                busiestTickCpuMs_, static_cast<unsigned long long>(rt::Picture::decodesOnDemand() - decodesReported_));
     std::fflush(stdout);
     longestTickMs_ = 0;
+    busiestTickCpuMs_ = 0;
+    decodesReported_ = rt::Picture::decodesOnDemand();
+  }
+
+  void reportStartup(double displayOpen, double firstFrame) {
+    const std::string gl = h_.display() ? h_.display()->glRenderer() : "";
+    std::printf("  %-40s %9.1f ms (%s%s%s)\n", "window and renderer open", displayOpen, h_.rendererName().c_str(),
+                gl.empty() ? "" : ", GL: ", gl.c_str());
+    std::printf("  %-40s %9.1f ms\n", "first frame presented", firstFrame);
+    std::printf("  (both from the process's start as the kernel records it, %ld ms steps)\n", 1000 / sysconf(_SC_CLK_TCK));
   }
 
   void tap(const char* path) {
@@ -124,14 +166,24 @@ class Walk {
   void tick(int count = 1) {
     for (int i = 0; i < count; ++i) {
       const auto start = std::chrono::steady_clock::now();
+      const double cpuStart = threadCpuMs();
       h_.tick();
       const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
       longestTickMs_ = std::max(longestTickMs_, spent.count());
+      busiestTickCpuMs_ = std::max(busiestTickCpuMs_, threadCpuMs() - cpuStart);
     }
   }
 
+  static std::future<Main::BootPackage> readBootPackageAhead() {
+    rt::Storage::redirectInstallFolder(PACKAGES_DIR);
+    return Main::readBootPackageAhead();
+  }
+
+  std::future<Main::BootPackage> boot_;
   testsupport::HeadlessStage h_;
   double longestTickMs_ = 0;
+  double busiestTickCpuMs_ = 0;  // the loop thread's own CPU; the driver's threads are not in it
+  std::uint64_t decodesReported_ = 0;
   std::unique_ptr<rt::HttpClient> http_;
   std::shared_ptr<Main> main_;
 };
@@ -148,9 +200,11 @@ bool visitTopic(Walk& walk, const char* place, const char* step) {
   return walk.reach<SectionMundoMC>("world map again");
 }
 
-int walkThrough(int width, int height, bool software) {
-  std::printf("%d x %d, %s renderer\n", width, height, software ? "software" : "GPU");
-  Walk walk(width, height, software);
+// `renderer`: "gpu", "software", or "auto" (the game's default: the GPU unless GL is a software
+// rasteriser).
+int walkThrough(int width, int height, const std::string& renderer) {
+  std::printf("%d x %d, %s renderer\n", width, height, renderer.c_str());
+  Walk walk(width, height, renderer);
   if (!walk.reach<SectionInicioMC>("start screen")) return 1;
   walk.tap("cartel_mc/btnJugar_mc");
   if (!walk.reach<SectionMundoMC>("world map")) return 1;
@@ -166,10 +220,10 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);  // headless unless the caller chose a driver
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   rt::setDebugSink([](const std::string&) {});  // only the figures
-  if (argc == 4) return walkThrough(std::atoi(argv[1]), std::atoi(argv[2]), std::string(argv[3]) == "software");
+  if (argc == 4) return walkThrough(std::atoi(argv[1]), std::atoi(argv[2]), argv[3]);
   std::printf("first frame, and memory on the way through the screens outside the games\n");
   std::fflush(stdout);
-  for (const char* config : {"1024 768 gpu", "1920 1080 gpu", "1024 768 software"}) {
+  for (const char* config : {"1024 768 gpu", "1920 1080 gpu", "1024 768 software", "1920 1080 auto"}) {
     const std::string command = std::string(argv[0]) + " " + config;
     if (std::system(command.c_str()) != 0) return 1;
   }

@@ -1,14 +1,13 @@
 #include "runtime/PictureDecoder.h"
 
-#include <SDL_image.h>
-
 #include "runtime/Loop.h"
+#include "runtime/PackageReader.h"
 #include "runtime/Resample.h"
 
 namespace rt {
 
 PictureDecoder::PictureDecoder(Loop& loop) : loop_(loop), alive_(std::make_shared<bool>(true)) {
-  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);  // on the loop thread, before the worker decodes
+  PackageReader::prepareDecoding();
   worker_ = std::thread([this] { work(); });
 }
 
