@@ -110,7 +110,10 @@ RenderContext::RenderContext(SDL_Renderer* renderer) : renderer_(renderer), aliv
       SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
                                  SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer_, &info) == 0) maxTextureSide_ = std::min(info.max_texture_width, info.max_texture_height);
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+    maxTextureSide_ = std::min(info.max_texture_width, info.max_texture_height);
+    stretchIsCheap_ = (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+  }
   if (SDL_Texture* probe = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1, 1)) {
     customBlend_ = SDL_SetTextureBlendMode(probe, multiplyAlpha_) == 0 &&
                    SDL_SetTextureBlendMode(probe, premultipliedOver_) == 0;
@@ -245,8 +248,12 @@ SDL_Texture* RenderContext::pictureTexture(const Picture& picture, double wantW,
   if (sourceW <= 0 || sourceH <= 0) return nullptr;
   int w = std::max(1, static_cast<int>(std::lround(std::min(wantW, 1e7))));
   int h = std::max(1, static_cast<int>(std::lround(std::min(wantH, 1e7))));
-  if (w >= kSourceServesFrom * sourceW || h >= kSourceServesFrom * sourceH) {
-    w = sourceW;  // shown near the source's size or larger: the GPU filters the source itself
+  // Shown near the source's size or larger, the GPU filters the source itself. The software
+  // renderer gets a texture of the exact size down to the source's: stretching would cost it on
+  // every frame what one reduction costs once.
+  const double sourceServesFrom = stretchIsCheap_ ? kSourceServesFrom : 1.0;
+  if (w >= sourceServesFrom * sourceW || h >= sourceServesFrom * sourceH) {
+    w = sourceW;
     h = sourceH;
     exact = true;
   }

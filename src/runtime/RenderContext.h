@@ -136,6 +136,7 @@ class RenderContext {
   std::shared_ptr<bool> alive_;  // textures check it before destroying themselves
   bool customBlend_ = false;
   int maxTextureSide_ = 0;  // 0: no limit
+  bool stretchIsCheap_ = true;  // false on the software renderer
   SDL_BlendMode multiplyAlpha_ = SDL_BLENDMODE_INVALID;
   SDL_BlendMode premultipliedOver_ = SDL_BLENDMODE_INVALID;
   std::uint64_t frame_ = 0;
