@@ -142,6 +142,7 @@ TEST(Display, TheCheapestRendererIsTheSoftwareOneOnlyWhereGlIsASoftwareRasterise
   options.windowHeight = 240;
   std::string glName, glRenderer;
   if (auto gl = rt::Display::open(options)) {
+    testsupport::keepLoadedLibrariesLoaded();
     glName = gl->rendererName();
     glRenderer = gl->glRenderer();
   }
