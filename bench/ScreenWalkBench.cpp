@@ -1,7 +1,10 @@
 // The real application walked headless through the screens outside the games, with the packages
 // as built: start screen, world map, each topic screen, its owl's house and content window.
-// Prints how long after the process started the first frame (the loading screen) was drawn, the
-// resident set (VmRSS) at each step and the peak (VmHWM) at the end. Each renderer and window
+// Prints how long after the process started (as the kernel records it) the window and renderer
+// were open and the first frame (the loading screen) was presented; then, at each step, the
+// resident set (VmRSS), the longest tick since the step before (a screen change lies in it), the
+// loop thread's CPU in its busiest tick, and the pictures decoded on the loop; the peak (VmHWM) at
+// the end. Each renderer and window
 // size runs in a process of its own, so every peak is its own; the first memory line of each is
 // the bare process with its window open, what the driver costs before the game holds anything.
 // On each screen at rest, and over the content window's page turns, it prints the CPU per tick
@@ -16,11 +19,16 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <time.h>
+#include <unistd.h>
+
 #include "windows/OrvanWindowMC.h"
+#include "runtime/Picture.h"
 #include "sections/SectionCasaBuhoMC.h"
 #include "sections/SectionInicioMC.h"
 #include "sections/SectionMacro1MC.h"
@@ -33,7 +41,22 @@
 
 namespace {
 
-const auto processStart = std::chrono::steady_clock::now();
+// Milliseconds since the kernel started this process: its start time in /proc/self/stat (clock
+// ticks since boot, field 22) against the boot-time clock, so exec and library loading count too.
+double msSinceProcessStart() {
+  std::ifstream in("/proc/self/stat");
+  const std::string stat{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const auto afterName = stat.rfind(')');  // the command name may hold spaces
+  if (afterName == std::string::npos) return -1;
+  std::istringstream fields(stat.substr(afterName + 2));
+  std::string field;
+  for (int i = 3; i <= 22 && fields >> field; ++i) {
+  }
+  const double startSeconds = std::strtod(field.c_str(), nullptr) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  return (static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9 - startSeconds) * 1000;
+}
 
 // A line of /proc/self/status ("VmRSS", "VmHWM") in MB.
 double statusMb(const std::string& key) {
@@ -50,13 +73,16 @@ constexpr int kRestTicks = 90;
 
 class Walk {
  public:
-  Walk(int width, int height, bool software) : app_(width, height, software) {
-    std::printf("  %-40s %9s %14s\n", "", "resident", "longest tick");
+  // `renderer`: "gpu", "software", or "auto" (the game's default: the GPU unless GL is a software
+  // rasteriser).
+  Walk(int width, int height, const std::string& renderer)
+      : app_(width, height, renderer == "software", renderer == "auto") {
+    const double displayOpen = msSinceProcessStart();
+    std::printf("  %-40s %9s %14s %12s %8s\n", "", "resident", "longest tick", "loop CPU", "decodes");
     report("window open, nothing loaded");
     app_.start();
     tick();
-    const std::chrono::duration<double, std::milli> firstFrame = std::chrono::steady_clock::now() - processStart;
-    std::printf("  %-40s %9.1f ms\n", "first frame after the process started", firstFrame.count());
+    reportStartup(displayOpen, msSinceProcessStart());
   }
 
   // The CPU, frames and longest tick of `ticks` ticks from now, each tick doing `each` first.
@@ -120,11 +146,23 @@ class Walk {
     return true;
   }
 
-  // The resident set now, and the longest tick since the last report.
+  // The resident set now, and the longest tick, the loop's busiest and the decodes on the loop since
+  // the last report.
   void report(const char* step) {
-    std::printf("  %-40s %6.1f MB %11.1f ms\n", step, statusMb("VmRSS"), longestTickMs_);
+    std::printf("  %-40s %6.1f MB %11.1f ms %9.1f ms %8llu\n", step, statusMb("VmRSS"), longestTickMs_,
+                busiestTickCpuMs_, static_cast<unsigned long long>(rt::Picture::decodesOnDemand() - decodesReported_));
     std::fflush(stdout);
     longestTickMs_ = 0;
+    busiestTickCpuMs_ = 0;
+    decodesReported_ = rt::Picture::decodesOnDemand();
+  }
+
+  void reportStartup(double displayOpen, double firstFrame) {
+    const std::string gl = h_.display() ? h_.display()->glRenderer() : "";
+    std::printf("  %-40s %9.1f ms (%s%s%s)\n", "window and renderer open", displayOpen, h_.rendererName().c_str(),
+                gl.empty() ? "" : ", GL: ", gl.c_str());
+    std::printf("  %-40s %9.1f ms\n", "first frame presented", firstFrame);
+    std::printf("  (both from the process's start as the kernel records it, %ld ms steps)\n", 1000 / sysconf(_SC_CLK_TCK));
   }
 
   void tap(const char* path) {
@@ -160,7 +198,11 @@ class Walk {
   };
 
   void tick(int count = 1) {
-    for (int i = 0; i < count; ++i) longestTickMs_ = std::max(longestTickMs_, timedTick());
+    for (int i = 0; i < count; ++i) {
+      const double cpuStart = bench::threadCpuMs();
+      longestTickMs_ = std::max(longestTickMs_, timedTick());
+      busiestTickCpuMs_ = std::max(busiestTickCpuMs_, bench::threadCpuMs() - cpuStart);
+    }
   }
   // One tick in ms of wall time, until its frame (if it drew one) is really drawn.
   double timedTick() {
@@ -179,6 +221,8 @@ class Walk {
   bench::BenchApp app_;
   testsupport::HeadlessStage& h_ = app_.headless();
   double longestTickMs_ = 0;
+  double busiestTickCpuMs_ = 0;  // the loop thread's own CPU; the driver's threads are not in it
+  std::uint64_t decodesReported_ = 0;
   std::vector<CpuRow> cpu_;
 };
 
@@ -195,9 +239,9 @@ bool visitTopic(Walk& walk, const char* place, const char* step) {
   return walk.reach<SectionMundoMC>("world map again");
 }
 
-int walkThrough(int width, int height, bool software) {
-  std::printf("%d x %d, %s renderer\n", width, height, software ? "software" : "GPU");
-  Walk walk(width, height, software);
+int walkThrough(int width, int height, const std::string& renderer) {
+  std::printf("%d x %d, %s renderer\n", width, height, renderer.c_str());
+  Walk walk(width, height, renderer);
   if (!walk.reach<SectionInicioMC>("start screen")) return 1;
   walk.tap("cartel_mc/btnJugar_mc");
   if (!walk.reach<SectionMundoMC>("world map")) return 1;
@@ -212,9 +256,9 @@ int walkThrough(int width, int height, bool software) {
 
 int main(int argc, char** argv) {
   bench::headlessEnvironment();
-  if (argc == 4) return walkThrough(std::atoi(argv[1]), std::atoi(argv[2]), std::string(argv[3]) == "software");
+  if (argc == 4) return walkThrough(std::atoi(argv[1]), std::atoi(argv[2]), argv[3]);
   std::printf("first frame, memory and CPU on the way through the screens outside the games\n");
-  return bench::runEachInOwnProcess(argv[0], {"1024 768 gpu", "1920 1080 gpu", "1024 768 software", "1920 1080 software"})
+  return bench::runEachInOwnProcess(argv[0], {"1024 768 gpu", "1920 1080 gpu", "1024 768 software", "1920 1080 software", "1920 1080 auto"})
              ? 0
              : 1;
 }

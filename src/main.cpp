@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <string_view>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -18,10 +19,14 @@ namespace {
 
 // Runs the game until the window is closed. Everything made here is gone when it returns.
 void runGame() {
+  // Read while the window and renderer open, which is most of the wait for the first frame.
+  auto boot = Main::readBootPackageAhead();
   rt::RealClock clock;
   rt::Loop loop(clock, settings::kFrameRate);
   rt::DisplayOptions options;
   options.title = "Aventura saludable";
+  options.softwareRenderer = std::string_view(settings::kRenderer) == "software";
+  options.avoidSoftwareGl = std::string_view(settings::kRenderer) == "auto";
   auto display = rt::Display::open(options);
   auto stage = std::make_shared<rt::Stage>();
   if (display) {
@@ -32,7 +37,7 @@ void runGame() {
   loop.setParticipant(stage.get());
   rt::HttpClient http(loop);
   auto application = std::make_unique<Application>();
-  auto root = Main::create(*stage);
+  auto root = Main::create(*stage, std::move(boot));
   loop.run();
   loop.setParticipant(nullptr);
   root->removeFromParent();

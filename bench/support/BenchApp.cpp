@@ -10,16 +10,25 @@
 
 namespace bench {
 
-BenchApp::BenchApp(int width, int height, bool softwareRenderer)
+namespace {
+
+std::future<Main::BootPackage> readBootPackageAhead() {
+  rt::Storage::redirectInstallFolder(PACKAGES_DIR);
+  return Main::readBootPackageAhead();
+}
+
+}  // namespace
+
+BenchApp::BenchApp(int width, int height, bool softwareRenderer, bool avoidSoftwareGl)
     : privateFolder_(std::filesystem::temp_directory_path() / ("aventura-bench-" + std::to_string(::getpid()))),
-      h_(width, height, 30, softwareRenderer) {}
+      boot_(readBootPackageAhead()),
+      h_(width, height, 30, softwareRenderer, avoidSoftwareGl) {}
 
 void BenchApp::start() {
   std::filesystem::create_directories(privateFolder_);
   rt::Storage::redirectPrivateFolder(privateFolder_);
-  rt::Storage::redirectInstallFolder(PACKAGES_DIR);
   http_ = std::make_unique<rt::HttpClient>(h_.loop());
-  main_ = Main::create(h_.stage());
+  main_ = Main::create(h_.stage(), std::move(boot_));
 }
 
 BenchApp::~BenchApp() {

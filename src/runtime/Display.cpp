@@ -1,6 +1,9 @@
 #include "runtime/Display.h"
 
+#include <SDL_opengl.h>
+
 #include <algorithm>
+#include <filesystem>
 
 #include "runtime/Debug.h"
 
@@ -15,15 +18,55 @@ SDL_Rect displayBounds(SDL_Window* window) {
   return bounds;
 }
 
-SDL_Renderer* createRenderer(SDL_Window* window, const DisplayOptions& options) {
-  const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-  if (!options.softwareRenderer) {
-    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync))
-      return r;
-    debugOutput(std::string("no GPU renderer (") + SDL_GetError() + "); using the software renderer");
-  }
+// The GL driver's own name, asked of the renderer's context; empty for renderers not on GL.
+std::string glRendererOf(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::string(info.name).rfind("opengl", 0) != 0) return {};
+  using GetString = const GLubyte*(APIENTRY*)(GLenum);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const GLubyte* name = getString ? getString(GL_RENDERER) : nullptr;
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// Linux shows every GPU as a device under /dev/dri (NVIDIA's own driver as /dev/nvidia0). Without
+// one GL can only be a software rasteriser, and that is known without loading it: the driver
+// alone stays resident at some 60 MB once loaded.
+bool surelyNoGpu() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  std::error_code error;
+  return !std::filesystem::exists("/dev/dri", error) && !std::filesystem::exists("/dev/nvidia0", error);
+#else
+  return false;
+#endif
+}
+
+SDL_Renderer* createSoftwareRenderer(SDL_Window* window) {
+  // Straight into the window's own pixels: with acceleration SDL would upload every frame
+  // through a GL texture, which on a software GL costs more than the drawing itself.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
 }
+
+SDL_Renderer* createRenderer(SDL_Window* window, const DisplayOptions& options, std::string& glRenderer) {
+  const bool cheapest = options.avoidSoftwareGl && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr;
+  if (options.softwareRenderer) return createSoftwareRenderer(window);
+  if (cheapest && surelyNoGpu()) {
+    debugOutput("no GPU device: using the software renderer");
+    return createSoftwareRenderer(window);
+  }
+  const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  SDL_Renderer* gpu = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
+  if (!gpu) {
+    debugOutput(std::string("no GPU renderer (") + SDL_GetError() + "); using the software renderer");
+    return createSoftwareRenderer(window);
+  }
+  glRenderer = glRendererOf(gpu);
+  if (!cheapest || !Display::isSoftwareGl(glRenderer)) return gpu;
+  SDL_DestroyRenderer(gpu);
+  debugOutput("GL is " + glRenderer + ", a software rasteriser: using the software renderer");
+  return createSoftwareRenderer(window);
+}
+
 }  // namespace
 
 std::unique_ptr<Display> Display::open(const DisplayOptions& options) {
@@ -49,18 +92,26 @@ std::unique_ptr<Display> Display::open(const DisplayOptions& options) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
-  SDL_Renderer* renderer = createRenderer(window, options);
+  std::string glRenderer;
+  SDL_Renderer* renderer = createRenderer(window, options, glRenderer);
   if (!renderer) {
     debugOutput(std::string("renderer: ") + SDL_GetError());
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
-  return std::unique_ptr<Display>(new Display(window, renderer, options));
+  return std::unique_ptr<Display>(new Display(window, renderer, options, std::move(glRenderer)));
 }
 
-Display::Display(SDL_Window* window, SDL_Renderer* renderer, const DisplayOptions& options)
-    : window_(window), renderer_(renderer), options_(options) {}
+Display::Display(SDL_Window* window, SDL_Renderer* renderer, const DisplayOptions& options, std::string glRenderer)
+    : window_(window), renderer_(renderer), options_(options), glRenderer_(std::move(glRenderer)) {}
+
+bool Display::isSoftwareGl(const std::string& glRenderer) {
+  for (const char* rasteriser : {"llvmpipe", "softpipe", "Software Rasterizer"}) {
+    if (glRenderer.find(rasteriser) != std::string::npos) return true;
+  }
+  return false;
+}
 
 Display::~Display() {
   SDL_DestroyRenderer(renderer_);

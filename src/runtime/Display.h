@@ -16,6 +16,10 @@ struct DisplayOptions {
   int windowHeight = 768;
   // Skips the GPU renderers (the software renderer is the fallback anyway).
   bool softwareRenderer = false;
+  // Where the only GL is itself a software rasteriser (Mesa's llvmpipe or softpipe), takes SDL's
+  // software renderer instead: it draws the same frames with far less CPU and memory there.
+  // SDL's own SDL_RENDER_DRIVER, when set, is obeyed instead.
+  bool avoidSoftwareGl = false;
   bool vsync = false;
 };
 
@@ -37,6 +41,11 @@ class Display {
   PixelDensity pixelDensity() const;
   // SDL's name of the renderer ("opengl", "software", ...).
   std::string rendererName() const;
+  // What the GL driver calls itself ("llvmpipe (LLVM 15.0.6, 256 bits)"), when a GL renderer was
+  // made (and perhaps set aside for the software one); empty otherwise.
+  const std::string& glRenderer() const { return glRenderer_; }
+  // Whether a GL driver named so rasterises on the CPU.
+  static bool isSoftwareGl(const std::string& glRenderer);
   bool fullscreen() const;
   // F11 on the desktop: full screen <-> a resizable window of the windowed size.
   void toggleFullscreen();
@@ -45,10 +54,11 @@ class Display {
   void hideContextMenu() {}
 
  private:
-  Display(SDL_Window* window, SDL_Renderer* renderer, const DisplayOptions& options);
+  Display(SDL_Window* window, SDL_Renderer* renderer, const DisplayOptions& options, std::string glRenderer);
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   DisplayOptions options_;
+  std::string glRenderer_;
 };
 
 }  // namespace rt

@@ -1,7 +1,5 @@
 #include "runtime/PackageLoader.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
@@ -106,7 +104,7 @@ void PackageLoader::startDecoding() {
   work_->bytes = std::move(buffer_);
   buffer_ = {};
   // On the loop thread, before any worker decodes.
-  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  PackageReader::prepareDecoding();
   SoundBuffer::prepareDecoding();
   // Sounds decoded here never decode on the loop when they first play. Without an output there
   // is nothing to decode for; the worker never opens one itself.

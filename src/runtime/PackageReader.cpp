@@ -107,6 +107,8 @@ class Reading {
 
 }  // namespace
 
+void PackageReader::prepareDecoding() { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); }
+
 std::optional<PackageContents> PackageReader::read(const std::vector<std::uint8_t>& bytes, std::string& error,
                                                    const std::atomic<bool>* cancelled, Sounds sounds) {
   auto archive = PackageArchive::open(bytes, error);

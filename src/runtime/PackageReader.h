@@ -17,6 +17,9 @@ class PackageReader {
   // Decoding sounds needs the audio output open (AudioDevice::isOpen()) for the whole read.
   enum class Sounds { Encoded, Decoded };
 
+  // Readies the picture decoders; called on the loop thread before any worker decodes pictures.
+  static void prepareDecoding();
+
   // Nothing, with `error` set, when any part fails: a package is taken whole or not at all. A
   // sound whose bytes do not decode is no failure: it joins, and stays silent.
   // `cancelled` is looked at between files; a cancelled read gives nothing.

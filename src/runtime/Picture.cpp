@@ -14,6 +14,7 @@ namespace rt {
 
 namespace {
 std::atomic<std::uint64_t> nextPictureId{1};
+std::atomic<std::uint64_t> onDemandDecodes{0};
 
 Uint32 pixelAt(const SDL_Surface* s, int x, int y) {
   return static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
@@ -57,17 +58,27 @@ std::shared_ptr<Picture> Picture::fromFile(const std::string& path, PictureInfo 
   return p;
 }
 
-void Picture::decode() const {
-  if (pixels_ || undecodable_) return;
+std::uint64_t Picture::decodesOnDemand() { return onDemandDecodes.load(); }
+
+SurfacePtr Picture::decodeCopy() const {
   SDL_RWops* rw = encoded_.empty() ? nullptr : SDL_RWFromConstMem(encoded_.data(), static_cast<int>(encoded_.size()));
   SurfacePtr decoded(rw ? IMG_Load_RW(rw, 1) : nullptr);
-  if (decoded) takePixels(toArgb(decoded.get()));
+  if (!decoded) {
+    debugOutput(std::string("picture does not decode: ") + IMG_GetError());
+    return nullptr;
+  }
+  return toArgb(decoded.get());
+}
+
+void Picture::decode() const {
+  if (pixels_ || undecodable_) return;
+  ++onDemandDecodes;
+  takePixels(decodeCopy());
   if (!pixels_) {
     undecodable_ = true;
-    debugOutput(std::string("picture does not decode: ") + IMG_GetError());
     return;
   }
-  if (hitMask_.empty()) maskFromAlpha();
+  if (needsPressCells()) takePressCells(pressCellsFrom(*pixels_));
 }
 
 void Picture::takePixels(SurfacePtr argb) const {
@@ -86,20 +97,27 @@ void Picture::takePixelSize(int width, int height) const {
 
 // Presses of a picture that releases its pixels must not decode it again: its alpha becomes a
 // press mask of one cell per design unit.
-void Picture::maskFromAlpha() const {
-  if (encoded_.empty() || width_ <= 0 || height_ <= 0) return;
-  const int w = std::max(1, static_cast<int>(std::ceil(width_)));
-  const int h = std::max(1, static_cast<int>(std::ceil(height_)));
-  hitMask_.resize(static_cast<std::size_t>(w) * h);
-  for (int y = 0; y < h; ++y) {
-    const int py = std::min(pixelHeight_ - 1, static_cast<int>((y + 0.5) * pixelHeight_ / h));
-    for (int x = 0; x < w; ++x) {
-      const int px = std::min(pixelWidth_ - 1, static_cast<int>((x + 0.5) * pixelWidth_ / w));
-      hitMask_[static_cast<std::size_t>(y) * w + x] = (pixelAt(pixels_.get(), px, py) >> 24) >= 128 ? 1 : 0;
+Picture::PressCells Picture::pressCellsFrom(const SDL_Surface& decoded) const {
+  PressCells out;
+  if (width_ <= 0 || height_ <= 0 || decoded.w <= 0 || decoded.h <= 0) return out;
+  out.width = std::max(1, static_cast<int>(std::ceil(width_)));
+  out.height = std::max(1, static_cast<int>(std::ceil(height_)));
+  out.cells.resize(static_cast<std::size_t>(out.width) * out.height);
+  for (int y = 0; y < out.height; ++y) {
+    const int py = std::min(decoded.h - 1, static_cast<int>((y + 0.5) * decoded.h / out.height));
+    for (int x = 0; x < out.width; ++x) {
+      const int px = std::min(decoded.w - 1, static_cast<int>((x + 0.5) * decoded.w / out.width));
+      out.cells[static_cast<std::size_t>(y) * out.width + x] = (pixelAt(&decoded, px, py) >> 24) >= 128 ? 1 : 0;
     }
   }
-  hitMaskWidth_ = w;
-  hitMaskHeight_ = h;
+  return out;
+}
+
+void Picture::takePressCells(PressCells cells) const {
+  if (!hitMask_.empty() || cells.cells.empty()) return;
+  hitMask_ = std::move(cells.cells);
+  hitMaskWidth_ = cells.width;
+  hitMaskHeight_ = cells.height;
 }
 
 const SDL_Surface* Picture::pixels() const {

@@ -26,7 +26,7 @@ struct PictureInfo {
 // whenever its pixels are needed after being released, so full-page art costs memory only while
 // a texture is being made. A picture whose pixels fail to decode keeps its design size and draws
 // nothing.
-class Picture {
+class Picture : public std::enable_shared_from_this<Picture> {
  public:
   // Takes the decoded pixels (any SDL format with or without alpha). Safe on any thread: it makes
   // no renderer calls, so a loader may build pictures on a worker.
@@ -55,6 +55,14 @@ class Picture {
   // Decoded pixels (ARGB8888, straight alpha), decoding when they are not in memory; null when
   // undecodable.
   const SDL_Surface* pixels() const;
+  // Whether pixels() would decode now: the picture keeps only its encoded bytes at the moment.
+  bool decodesWhenDrawn() const { return !pixels_ && !undecodable_ && !encoded_.empty(); }
+  // Pixels decoded from the encoded bytes for the caller, without keeping them: safe on any
+  // thread, as it reads nothing that changes after the picture is made. Null when undecodable.
+  SurfacePtr decodeCopy() const;
+  // Decodes pixels() has made on demand in this run, over all pictures (benchmarks and tests
+  // check that nothing decodes while a screen is on show).
+  static std::uint64_t decodesOnDemand();
   // Frees the decoded pixels of a picture that can decode them again; others keep theirs.
   void releasePixels() const;
   int pixelWidth() const;
@@ -67,6 +75,19 @@ class Picture {
   // the hit mask, or on a pixel at least half opaque when there is no mask.
   bool hitsAt(Point local) const;
 
+  // Where a picture that releases its pixels takes presses, from the alpha of its decoded pixels.
+  struct PressCells {
+    std::vector<std::uint8_t> cells;  // one byte per design unit, 1 = takes presses
+    int width = 0, height = 0;
+  };
+  // Whether presses still need the pixels' alpha: the picture releases its pixels and has no
+  // press cells yet.
+  bool needsPressCells() const { return !encoded_.empty() && hitMask_.empty(); }
+  // Safe on any thread, like decodeCopy(); `decoded` is what decodeCopy() gave.
+  PressCells pressCellsFrom(const SDL_Surface& decoded) const;
+  // Takes cells made ahead of a decode; ignored when the picture has its own already.
+  void takePressCells(PressCells cells) const;
+
   // Unique for the run; the renderer keys its texture cache by it.
   std::uint64_t id() const { return id_; }
 
@@ -75,7 +96,6 @@ class Picture {
   void decode() const;
   void takePixels(SurfacePtr argb) const;
   void takePixelSize(int width, int height) const;
-  void maskFromAlpha() const;
   bool maskHits(double u, double v) const;
 
   std::uint64_t id_;

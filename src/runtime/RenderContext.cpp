@@ -6,7 +6,9 @@
 #include "runtime/Container.h"
 #include "runtime/Debug.h"
 #include "runtime/DisplayObject.h"
+#include "runtime/Loop.h"
 #include "runtime/Picture.h"
+#include "runtime/PictureDecoder.h"
 #include "runtime/Resample.h"
 #include "runtime/Shape.h"
 
@@ -108,7 +110,10 @@ RenderContext::RenderContext(SDL_Renderer* renderer) : renderer_(renderer), aliv
       SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
                                  SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer_, &info) == 0) maxTextureSide_ = std::min(info.max_texture_width, info.max_texture_height);
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+    maxTextureSide_ = std::min(info.max_texture_width, info.max_texture_height);
+    stretchIsCheap_ = (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+  }
   if (SDL_Texture* probe = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1, 1)) {
     customBlend_ = SDL_SetTextureBlendMode(probe, multiplyAlpha_) == 0 &&
                    SDL_SetTextureBlendMode(probe, premultipliedOver_) == 0;
@@ -117,6 +122,7 @@ RenderContext::RenderContext(SDL_Renderer* renderer) : renderer_(renderer), aliv
 }
 
 RenderContext::~RenderContext() {
+  decoder_.reset();
   pictures_.clear();
   layerPool_.clear();
   for (auto& weak : slots_) {
@@ -204,6 +210,7 @@ void RenderContext::drawAsCopy(SDL_Texture* texture, const Matrix& m, int texW, 
 
 void RenderContext::drawCached(CachedSurface& cache, const Producer& produce, const Matrix& toScreen, double alpha,
                                bool smoothing) {
+  if (gathering_) return;
   CacheSlot& slot = *cache.slot_;
   const RasterScale scale{toScreen.scaleXAbs(), toScreen.scaleYAbs()};
   // Nothing to see, or a scale no drawing needs (a runaway tween): leaves are not asked for
@@ -250,8 +257,12 @@ SDL_Texture* RenderContext::pictureTexture(const Picture& picture, double wantW,
   if (sourceW <= 0 || sourceH <= 0) return nullptr;
   int w = std::max(1, static_cast<int>(std::lround(std::min(wantW, 1e7))));
   int h = std::max(1, static_cast<int>(std::lround(std::min(wantH, 1e7))));
-  if (w >= kSourceServesFrom * sourceW || h >= kSourceServesFrom * sourceH) {
-    w = sourceW;  // shown near the source's size or larger: the GPU filters the source itself
+  // Shown near the source's size or larger, the GPU filters the source itself. The software
+  // renderer gets a texture of the exact size down to the source's: stretching would cost it on
+  // every frame what one reduction costs once.
+  const double sourceServesFrom = stretchIsCheap_ ? kSourceServesFrom : 1.0;
+  if (w >= sourceServesFrom * sourceW || h >= sourceServesFrom * sourceH) {
+    w = sourceW;
     h = sourceH;
     exact = true;
   }
@@ -282,24 +293,63 @@ SDL_Texture* RenderContext::pictureTexture(const Picture& picture, double wantW,
       w = std::max(1, lw);
       h = std::max(1, lh);
     }
+    if (gathering_) {
+      startDecoding(picture, w, h);
+      return nullptr;
+    }
+    if (decoding_.contains(picture.id())) return nullptr;  // drawn once it has arrived
     const SDL_Surface* source = picture.pixels();
     if (!source) return nullptr;
     SurfacePtr scaled;
     if (w != sourceW || h != sourceH) scaled = downscaleArea(source, w, h);
-    auto entry = std::make_unique<PictureTexture>();
-    entry->texture = uploadTexture(renderer_, scaled ? scaled.get() : source);
+    best = addPictureTexture(picture, scaled ? *scaled : *source);
     picture.releasePixels();
-    if (!entry->texture) return nullptr;
-    entry->rendererAlive = alive_;
-    entry->width = w;
-    entry->height = h;
-    best = entry.get();
-    pictures_.emplace(picture.id(), std::move(entry));
+    if (!best) return nullptr;
   }
+  if (gathering_) return nullptr;
   best->lastUsedTick = tick_;
   usedW = best->width;
   usedH = best->height;
   return best->texture;
+}
+
+RenderContext::PictureTexture* RenderContext::addPictureTexture(const Picture& picture, const SDL_Surface& pixels) {
+  auto entry = std::make_unique<PictureTexture>();
+  entry->texture = uploadTexture(renderer_, &pixels);
+  if (!entry->texture) return nullptr;
+  entry->rendererAlive = alive_;
+  entry->width = pixels.w;
+  entry->height = pixels.h;
+  entry->lastUsedTick = tick_;
+  return pictures_.emplace(picture.id(), std::move(entry))->second.get();
+}
+
+void RenderContext::decodeAhead(DisplayObject& subtree, std::function<void()> ready) {
+  const Matrix parentToScreen = subtree.parent() ? subtree.parent()->concatenatedMatrix() : Matrix{};
+  gathering_ = true;
+  drawObject(subtree, parentToScreen, 1.0);
+  gathering_ = false;
+  if (decoding_.empty()) {
+    if (ready) ready();
+    return;
+  }
+  if (ready) whenDecoded_.push_back(std::move(ready));
+}
+
+void RenderContext::startDecoding(const Picture& picture, int width, int height) {
+  if (!picture.decodesWhenDrawn() || !decoding_.insert(picture.id()).second) return;
+  if (!decoder_) decoder_ = std::make_unique<PictureDecoder>(Loop::current());
+  auto shared = picture.shared_from_this();
+  decoder_->decode(shared, width, height, picture.needsPressCells(), [this, shared](PictureDecoder::Decoded decoded) {
+    decoding_.erase(shared->id());
+    ++decodedAhead_;
+    if (decoded.pressCells) shared->takePressCells(std::move(*decoded.pressCells));
+    if (decoded.pixels) addPictureTexture(*shared, *decoded.pixels);
+    if (!decoding_.empty()) return;
+    auto waiting = std::move(whenDecoded_);
+    whenDecoded_.clear();
+    for (auto& fn : waiting) fn();
+  });
 }
 
 void RenderContext::drawPicture(const Picture& picture, const Rect& dest, const Matrix& toScreen, double alpha,
@@ -375,14 +425,14 @@ void RenderContext::drawTree(DisplayObject& root) {
 
 void RenderContext::drawObject(DisplayObject& o, const Matrix& parentToTarget, double parentAlpha) {
   if (!o.visible() || o.isUsedAsMask()) return;
-  const double alpha = parentAlpha * std::clamp(o.alpha(), 0.0, 1.0);
+  const double alpha = gathering_ ? 1.0 : parentAlpha * std::clamp(o.alpha(), 0.0, 1.0);
   if (alpha <= 0) return;
   drawPlaced(o, parentToTarget * o.localMatrix(), alpha);
 }
 
 void RenderContext::drawPlaced(DisplayObject& o, const Matrix& toTarget, double alpha) {
   if (!finite(toTarget)) return;  // a NaN or infinite position or scale draws nothing
-  if (o.mask()) {
+  if (o.mask() && !gathering_) {
     if (!drawWithRectClip(o, toTarget, alpha)) drawMasked(o, toTarget, alpha);
     return;
   }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "runtime/Geometry.h"
@@ -14,6 +15,7 @@ namespace rt {
 
 class DisplayObject;
 class Picture;
+class PictureDecoder;
 struct CacheSlot;
 
 // Screen pixels per local unit along a leaf's own x and y axes.
@@ -83,6 +85,15 @@ class RenderContext {
   // Draws the tree under `root` (its own transform included) to the current target.
   void drawTree(DisplayObject& root);
 
+  // Has the pictures shown under `subtree` that would decode when first drawn decoded on a
+  // worker instead, each at the size it is shown at now (transparent ones too, as they may be
+  // about to fade in), and their textures made as they arrive. `ready` runs once none is under
+  // way any more: at once when there is nothing to decode, otherwise on the loop. A picture under
+  // way draws nothing until it arrives, so this is for what is not seen yet (behind the curtain).
+  void decodeAhead(DisplayObject& subtree, std::function<void()> ready);
+  // Pictures decoded by decodeAhead so far.
+  std::uint64_t picturesDecodedAhead() const { return decodedAhead_; }
+
   // Starts a frame: counts its tick, drops textures unused for a while.
   void beginFrame();
   // A tick that draws nothing: what the last frame showed stays in use, the rest ages.
@@ -118,12 +129,15 @@ class RenderContext {
   void drawAsCopy(SDL_Texture* texture, const Matrix& m, int texW, int texH, Uint8 alpha);
   SDL_Texture* pictureTexture(const Picture& picture, double wantW, double wantH, bool steady, double& usedW,
                               double& usedH);
+  PictureTexture* addPictureTexture(const Picture& picture, const SDL_Surface& pixels);
+  void startDecoding(const Picture& picture, int width, int height);
   void dropUnused();
 
   SDL_Renderer* renderer_;
   std::shared_ptr<bool> alive_;  // textures check it before destroying themselves
   bool customBlend_ = false;
   int maxTextureSide_ = 0;  // 0: no limit
+  bool stretchIsCheap_ = true;  // false on the software renderer
   SDL_BlendMode multiplyAlpha_ = SDL_BLENDMODE_INVALID;
   SDL_BlendMode premultipliedOver_ = SDL_BLENDMODE_INVALID;
   void countTick();
@@ -135,6 +149,12 @@ class RenderContext {
   std::vector<std::unique_ptr<Layer>> layerPool_;
   std::size_t layerDepth_ = 0;
   SDL_Rect clip_{};
+  // decodeAhead walks the tree as a draw would, starting decodes instead of drawing.
+  bool gathering_ = false;
+  std::unique_ptr<PictureDecoder> decoder_;
+  std::unordered_set<std::uint64_t> decoding_;  // pictures under way
+  std::vector<std::function<void()>> whenDecoded_;
+  std::uint64_t decodedAhead_ = 0;
 };
 
 }  // namespace rt

@@ -375,6 +375,18 @@ void Stage::drawFrame() {
   context_->drawTree(*this);
 }
 
+void Stage::decodeAhead(DisplayObject& subtree, std::function<void()> ready) {
+  if (context_) {
+    // Pictures that arrive change what the screen shows without touching the tree.
+    context_->decodeAhead(subtree, [this, ready = std::move(ready)] {
+      requestFrame();
+      if (ready) ready();
+    });
+  } else if (ready) {
+    ready();
+  }
+}
+
 void Stage::render() {
   if (!context_) return;
   const std::uint64_t fonts = FontRegistry::shared().generation();

@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -75,6 +76,9 @@ class Stage : public Container, public FrameParticipant {
   void requestFrame() { frameWanted_ = true; }
   // Frames drawn and presented by render() so far; a tick in which nothing changed presents none.
   std::uint64_t framesPresented() const { return framesPresented_; }
+  // Decodes the large pictures under `subtree` off the loop before they are first drawn; `ready`
+  // runs when they have arrived (at once without a display). See RenderContext::decodeAhead.
+  void decodeAhead(DisplayObject& subtree, std::function<void()> ready);
 
   // FrameParticipant
   void pollInput() override;

@@ -96,11 +96,11 @@ void Main::logResolution() {
 
 // ---------------------------------------------------------------- start-up
 
-std::shared_ptr<Main> Main::create(rt::Stage& stage) {
+std::shared_ptr<Main> Main::create(rt::Stage& stage, std::future<BootPackage> boot) {
   ApplicationClasses::bind(AssetManager::library().classes());
   std::shared_ptr<Main> main(new Main(stage));
   stage.addChild(main);
-  main->start();
+  main->start(std::move(boot));
   return main;
 }
 
@@ -130,7 +130,7 @@ void Main::makeLayers() {
   windowsHolder_mc = layer("windowsHolder_mc");
 }
 
-void Main::start() {
+void Main::start(std::future<BootPackage> boot) {
   MAININSTANCE = this;
   makeLayers();
   logger_ = std::make_shared<Logger>(kLoggerWidth, kLoggerHeight, rt::Color{255, 0, 0}, kLoggerTextSize);
@@ -150,29 +150,45 @@ void Main::start() {
   listeners_.add(stage_, rt::Stage::RESIZE, [this](rt::Event&) { applyResize(stage_.stageWidth(), stage_.stageHeight()); });
   ConnectionManager::init();
   TrackManager::init();
-  loadBootPackage();
+  joinBootPackage(boot.valid() ? boot.get() : readBootPackage());
   showLoadingScreen();
   startPreload();
 }
 
-// The loading screen and the font come in a small package read at once, before anything is shown.
-void Main::loadBootPackage() {
-  std::string error;
+std::future<Main::BootPackage> Main::readBootPackageAhead() {
+  rt::PackageReader::prepareDecoding();
+  return std::async(std::launch::async, [] { return readBootPackage(); });
+}
+
+// The loading screen and the font come in a small package read before anything is shown. Its
+// pictures are decoded here, not when first drawn: the loading screen is drawn at once.
+Main::BootPackage Main::readBootPackage() {
+  BootPackage boot;
   const auto path = rt::Storage::firstFileIn(AssetManager::packagePlaces(BOOT_PACKAGE),
-                                             rt::PackageLoader::kMaxPackageBytes, error);
+                                             rt::PackageLoader::kMaxPackageBytes, boot.error);
   if (!path) {
-    error = "cannot open the package file '" + std::string(BOOT_PACKAGE) + AssetManager::PACKAGE_EXTENSION + "': " + error;
+    boot.error = "cannot open the package file '" + std::string(BOOT_PACKAGE) + AssetManager::PACKAGE_EXTENSION +
+                 "': " + boot.error;
   } else if (auto bytes = rt::Storage::readFile(*path, rt::PackageLoader::kMaxPackageBytes); !bytes) {
-    error = "cannot read " + path->string();
+    boot.error = "cannot read " + path->string();
   } else {
-    const std::vector<std::uint8_t> data(bytes->begin(), bytes->end());
-    if (auto contents = rt::PackageReader::read(data, error)) {
-      const auto joinError = AssetManager::library().join(std::move(*contents));
-      if (!joinError) return;
-      error = *joinError;
+    boot.contents = rt::PackageReader::read(std::vector<std::uint8_t>(bytes->begin(), bytes->end()), boot.error);
+  }
+  if (boot.contents) {
+    for (const auto& [name, definition] : boot.contents->symbols) {
+      if (const auto* picture = std::get_if<rt::PicturePtr>(&definition)) (*picture)->pixels();
     }
   }
-  logText("boot package error: " + error);
+  return boot;
+}
+
+void Main::joinBootPackage(BootPackage boot) {
+  if (boot.contents) {
+    const auto joinError = AssetManager::library().join(std::move(*boot.contents));
+    if (!joinError) return;
+    boot.error = *joinError;
+  }
+  logText("boot package error: " + boot.error);
 }
 
 void Main::showLoadingScreen() {
@@ -439,6 +455,14 @@ void Main::switchSections() {
   sectionsHolder_mc->addChild(nextSection);
   nextSection->init();
   header->setNewConfig(nextSection->headerConfig);
+  // The new screen's large pictures decode off the loop while the curtain still covers it, so
+  // no frame of the change waits for them.
+  stage_.decodeAhead(*nextSection, [self = weak_from_this(), this] {
+    if (self.lock()) closeCurtain();
+  });
+}
+
+void Main::closeCurtain() {
   transition->once(SectionTransitionMC::ON_TRANSITION_OUT, [this](rt::Event&) { curtainGone(); });
   transition->close();
 }

@@ -2,7 +2,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,8 +42,18 @@ class Main : public rt::Container {
 
   static inline Main* MAININSTANCE = nullptr;
 
-  // Makes the root, adds it to the stage and starts the application.
-  static std::shared_ptr<Main> create(rt::Stage& stage);
+  // The boot package read from its file, its pictures decoded, or why it could not be.
+  struct BootPackage {
+    std::optional<rt::PackageContents> contents;
+    std::string error;
+  };
+  // Starts reading the boot package on a thread of its own, so that it is ready (its loading
+  // screen decoded) by the time the window and renderer are open.
+  static std::future<BootPackage> readBootPackageAhead();
+
+  // Makes the root, adds it to the stage and starts the application; `boot`, when given, is the
+  // boot package read ahead, otherwise it is read now.
+  static std::shared_ptr<Main> create(rt::Stage& stage, std::future<BootPackage> boot = {});
   ~Main() override;
 
   // Appends a line to the log panel, whether it is shown or not.
@@ -80,9 +92,10 @@ class Main : public rt::Container {
 
  private:
   explicit Main(rt::Stage& stage);
-  void start();
+  void start(std::future<BootPackage> boot);
   void makeLayers();
-  void loadBootPackage();
+  static BootPackage readBootPackage();
+  void joinBootPackage(BootPackage boot);
   void showLoadingScreen();
   void startPreload();
   void preloadTick();
@@ -104,6 +117,7 @@ class Main : public rt::Container {
   void returnFromFailedLoad();
   std::shared_ptr<OrvanSectionMC> createSection(const std::string& name, const Params& params);
   void switchSections();
+  void closeCurtain();
   void curtainGone();
   void nextSectionOpened();
 

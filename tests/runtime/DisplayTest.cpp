@@ -122,4 +122,35 @@ TEST(PixelDensity, MouseEventsFromTheWindowReachTheObjectAtTheirPixel) {
   EXPECT_DOUBLE_EQ(h.stage().pointerPosition().y, at.y);
 }
 
+TEST(Display, SoftwareRasterisersAreToldFromGpusByTheirGlNames) {
+  const std::pair<const char*, bool> names[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Software Rasterizer", true},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},  // LLVM, yet a GPU
+      {"NVIDIA GeForce GTX 1050/PCIe/SSE2", false},
+      {"", false}};
+  for (const auto& [name, software] : names) EXPECT_EQ(rt::Display::isSoftwareGl(name), software) << name;
+}
+
+// Where GL draws on the CPU the game's default takes the software renderer; on a GPU it keeps GL.
+TEST(Display, TheCheapestRendererIsTheSoftwareOneOnlyWhereGlIsASoftwareRasteriser) {
+  rt::DisplayOptions options;
+  options.fullscreen = false;
+  options.windowWidth = 320;
+  options.windowHeight = 240;
+  std::string glName, glRenderer;
+  if (auto gl = rt::Display::open(options)) {
+    testsupport::keepLoadedLibrariesLoaded();
+    glName = gl->rendererName();
+    glRenderer = gl->glRenderer();
+  }
+  if (glName.rfind("opengl", 0) != 0) GTEST_SKIP() << "no GL here: " << glName;
+  options.avoidSoftwareGl = true;
+  auto cheapest = rt::Display::open(options);
+  ASSERT_NE(cheapest, nullptr);
+  EXPECT_EQ(cheapest->rendererName(), rt::Display::isSoftwareGl(glRenderer) ? "software" : glName) << glRenderer;
+}
+
 }  // namespace

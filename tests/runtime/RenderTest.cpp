@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "runtime/Bitmap.h"
 #include "runtime/Picture.h"
@@ -268,6 +269,99 @@ TEST_P(Render, AnEncodedPictureDrawsAtEachNewSizeAndKeepsItsPresses) {
   EXPECT_EQ(pixelAt(larger.get(), 55, 30), kBlack);
   EXPECT_EQ(stage().objectUnder({35, 30}), b.get());
   EXPECT_EQ(stage().objectUnder({55, 30}), &stage());
+}
+
+// 64 x 32 pixels, 32 x 16 design units: a red-to-blue ramp on the left half, transparent on the right.
+rt::PicturePtr encodedRamp() {
+  auto pixels = painted(64, 32, [](int x, int) { return x < 32 ? 0xFF000000u | (255u - x * 8) << 16 | x * 8u : 0u; });
+  rt::PictureInfo info;
+  info.width = 32;
+  info.height = 16;
+  return rt::Picture::fromEncoded(testsupport::pngBytes(pixels.get()), info);
+}
+
+// Ticks until `done` holds; the worker runs in real time, so this spins (it never sleeps) up to a bound.
+bool tickUntil(HeadlessStage& h, const std::function<bool()>& done) {
+  for (int i = 0; i < 1'000'000 && !done(); ++i) {
+    h.tick();
+    std::this_thread::yield();
+  }
+  return done();
+}
+
+// The pixels of `area` in a frame.
+std::vector<Uint32> pixelsOf(const SDL_Surface* frame, const SDL_Rect& area) {
+  std::vector<Uint32> out;
+  for (int y = area.y; y < area.y + area.h; ++y)
+    for (int x = area.x; x < area.x + area.w; ++x) out.push_back(pixelAt(frame, x, y));
+  return out;
+}
+
+// Large pictures of a screen being set up decode on a worker: the first draw decodes nothing and
+// shows what a decode on demand would have shown, and presses need no decode either.
+TEST_P(Render, APictureDecodedAheadDrawsAndTakesPressesWithoutDecoding) {
+  struct Case {
+    const char* name;
+    double scale;  // 1: a texture half the source's size; 2.5: the source itself
+  };
+  for (const Case c : {Case{"reduced", 1}, Case{"source_size", 2.5}}) {
+    SCOPED_TRACE(c.name);
+    auto ahead = std::make_shared<rt::Bitmap>(encodedRamp());
+    ahead->setPosition(10, 10);
+    ahead->setScale(c.scale);
+    auto holder = std::make_shared<rt::Container>();
+    holder->addChild(ahead);
+    stage().addChild(holder);
+    const SDL_Rect area{10, 10, static_cast<int>(32 * c.scale), static_cast<int>(16 * c.scale)};
+    const SDL_Point onRamp{area.x + area.w / 4, area.y + area.h / 2};
+    const std::uint64_t decodes = rt::Picture::decodesOnDemand();
+
+    bool ready = false;
+    stage().decodeAhead(*holder, [&] { ready = true; });
+    EXPECT_FALSE(ready);
+    auto underWay = h.capture();  // drawn before the worker's result is taken in: nothing of it yet
+    EXPECT_EQ(pixelAt(underWay.get(), onRamp.x, onRamp.y), kBlack);
+    ASSERT_TRUE(tickUntil(h, [&] { return ready; }));
+    auto decodedAhead = h.capture();
+    EXPECT_EQ(stage().objectUnder({double(onRamp.x), double(onRamp.y)}), ahead.get());
+    EXPECT_EQ(stage().objectUnder({double(area.x + area.w * 3 / 4), double(onRamp.y)}), &stage());
+    EXPECT_EQ(rt::Picture::decodesOnDemand(), decodes);
+
+    // The same picture decoded on demand draws the same pixels.
+    ahead->setPicture(encodedRamp());
+    auto onDemand = h.capture();
+    EXPECT_EQ(rt::Picture::decodesOnDemand(), decodes + 1);
+    EXPECT_EQ(pixelsOf(decodedAhead.get(), area), pixelsOf(onDemand.get(), area));
+    EXPECT_FALSE(colourNear(pixelAt(onDemand.get(), onRamp.x, onRamp.y), kBlack));
+    stage().removeChild(holder.get());
+  }
+}
+
+TEST_P(Render, DecodingAheadIsReadyAtOnceWhenNothingWouldDecode) {
+  auto shown = std::make_shared<rt::Bitmap>(encodedRamp());
+  auto hidden = std::make_shared<rt::Bitmap>(encodedRamp());
+  hidden->setVisible(false);
+  auto kept = std::make_shared<rt::Bitmap>(picture(64, 32, [](int, int) { return kRed; }));  // its pixels kept
+  auto holder = std::make_shared<rt::Container>();
+  for (const auto& b : {shown, hidden, kept}) holder->addChild(b);
+  stage().addChild(holder);
+  h.tick();  // `shown` has its texture now
+  const std::uint64_t decodedAhead = stage().renderContext()->picturesDecodedAhead();
+  bool ready = false;
+  stage().decodeAhead(*holder, [&] { ready = true; });
+  EXPECT_TRUE(ready);
+  h.tick();
+  EXPECT_EQ(stage().renderContext()->picturesDecodedAhead(), decodedAhead);
+}
+
+TEST_P(Render, ADisplayClosedWhileDecodingAheadNeverReportsReady) {
+  auto b = std::make_shared<rt::Bitmap>(encodedRamp());
+  stage().addChild(b);
+  bool ready = false;
+  stage().decodeAhead(*b, [&] { ready = true; });
+  stage().setDisplay(nullptr);  // waits for the decode under way and drops what it posted
+  h.tick(3);
+  EXPECT_FALSE(ready);
 }
 
 TEST_P(Render, RunawayTransformsDrawNothingAndDoNotDisturbTheRest) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,16 @@
 #include "kit/windows/WindowMC.h"
 #include "runtime/Debug.h"
 #include "runtime/Library.h"
+#include "runtime/Picture.h"
+#include "runtime/RenderContext.h"
+#include "runtime/Stage.h"
 #include "runtime/Storage.h"
 #include "runtime/TextField.h"
+#include "sections/SectionCasaBuhoMC.h"
 #include "sections/SectionInicioMC.h"
 #include "support/DebugLines.h"
 #include "support/ScratchFolder.h"
+#include "sections/SectionMacroMC.h"
 
 namespace {
 
@@ -188,6 +194,29 @@ TEST_F(Navigation, LoadingIndicatorOnlyOnTheFirstVisitToAPackageScreen) {
   EXPECT_TRUE(AssetManager::isAssetLoaded(AssetManager::MACRO1_ASSETS));
   EXPECT_FALSE(changeTo("probe"));
   EXPECT_FALSE(changeTo("probeMacro"));
+}
+
+// Full-screen art would otherwise decode on the loop the first time it is drawn, in the middle of
+// the curtain's run.
+TEST_F(Navigation, AScreensLargePicturesDecodeBehindTheCurtainNotWhenFirstDrawn) {
+  const rt::RenderContext* context = app.h.stage().renderContext();
+  ASSERT_NE(context, nullptr);
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"world map", [this] { changeTo("mundo"); }},
+      {"topic screen, its package loaded on the way", [this] { changeTo("macro1"); }},
+      {"owl's house", [this] {
+         Globals::openSection("casaBuho", app.sectionAs<SectionMacroMC>()->casaBuhoParams());
+         EXPECT_TRUE(app.reach<SectionCasaBuhoMC>());
+       }}};
+  for (const auto& [step, change] : changes) {
+    SCOPED_TRACE(step);
+    const std::uint64_t decodes = rt::Picture::decodesOnDemand();
+    const std::uint64_t decodedAhead = context->picturesDecodedAhead();
+    change();
+    app.h.tick(30);
+    EXPECT_EQ(rt::Picture::decodesOnDemand(), decodes);
+    EXPECT_GT(context->picturesDecodedAhead(), decodedAhead);
+  }
 }
 
 TEST_F(Navigation, WindowAskedForFromAClosedHandlerKeepsTheCover) {

@@ -30,7 +30,9 @@ struct DesignMapping {
 // step time, press and drag at design coordinates, find objects and look at the frame.
 class HeadlessStage {
  public:
-  explicit HeadlessStage(int width = 1024, int height = 768, double ticksPerSecond = 30, bool softwareRenderer = false);
+  // `avoidSoftwareGl`: as the game does by default (see DisplayOptions); tests ask for a renderer.
+  explicit HeadlessStage(int width = 1024, int height = 768, double ticksPerSecond = 30, bool softwareRenderer = false,
+                         bool avoidSoftwareGl = false);
   ~HeadlessStage();
 
   rt::Stage& stage() { return *stage_; }
@@ -97,13 +99,15 @@ inline void keepLoadedLibrariesLoaded() {
 }
 
 
-inline HeadlessStage::HeadlessStage(int width, int height, double ticksPerSecond, bool softwareRenderer)
+inline HeadlessStage::HeadlessStage(int width, int height, double ticksPerSecond, bool softwareRenderer,
+                                    bool avoidSoftwareGl)
     : loop_(clock_, ticksPerSecond), stage_(std::make_shared<rt::Stage>()) {
   rt::DisplayOptions options;
   options.fullscreen = false;
   options.windowWidth = width;
   options.windowHeight = height;
   options.softwareRenderer = softwareRenderer;
+  options.avoidSoftwareGl = avoidSoftwareGl;
   display_ = rt::Display::open(options);
   keepLoadedLibrariesLoaded();
   if (display_) {

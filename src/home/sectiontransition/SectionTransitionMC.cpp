@@ -2,6 +2,7 @@
 
 #include "managers/AssetManager.h"
 #include "runtime/Loop.h"
+#include "runtime/Stage.h"
 
 namespace {
 constexpr const char* kAnimation = "section_transition_mc";
@@ -41,6 +42,19 @@ void SectionTransitionMC::open() {
   } else {
     addChildAt(animation_, 0);
   }
+  rt::Stage* shownOn = stage();
+  if (!shownOn) return startStepping();
+  // Its art's textures go while it rests between screen changes: the curtain decodes it off the
+  // loop, unseen, and only then starts, whole.
+  animation_->setAlpha(0);
+  shownOn->decodeAhead(*animation_, [self = weak_from_this(), this] {
+    if (self.expired() || !animation_) return;
+    animation_->setAlpha(1);
+    startStepping();
+  });
+}
+
+void SectionTransitionMC::startStepping() {
   tick_ = rt::Loop::current().connectTick([this] { stepForward(); });
 }
 

@@ -25,6 +25,7 @@ class SectionTransitionMC : public rt::MovieClip {
   void onConstructed() override;
 
  private:
+  void startStepping();
   void stepForward();
   void stepBackward();
   void stopStepping();
