@@ -45,6 +45,8 @@ class AppData : public rt::EventDispatcher {
   // Set by the game screens just before they first show a game's instructions.
   static inline ServiceField<State, bool, &State::sapoInstrucciones> SAPO_INSTRUCCIONES;
   static inline ServiceField<State, bool, &State::hidratacionInstrucciones> HIDRATACION_INSTRUCCIONES;
+  // One of the flags above, named by its place in the state, for code that serves either game.
+  static bool& instructionsFlag(bool State::*flag) { return ServiceState<State>::current().*flag; }
 
   static AppData& getInstance();
 

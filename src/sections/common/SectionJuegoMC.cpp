@@ -50,11 +50,12 @@ Params SectionJuegoMC::instruccionesParams() const {
 // The flag is saved before the window shows, so leaving while it is up still counts it as seen.
 void SectionJuegoMC::instruccionesStep() {
   disable();
-  if (*datos_.instruccionesVistas) {
+  bool& vistas = AppData::instructionsFlag(datos_.instruccionesVistas);
+  if (vistas) {
     startGame();
     return;
   }
-  *datos_.instruccionesVistas = true;
+  vistas = true;
   AppData::persistData();
   openWindowThen("instrucciones", instruccionesParams(), [this](const Params&) { startGame(); });
 }

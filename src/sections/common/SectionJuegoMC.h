@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/AppData.h"
 #include "kit/Params.h"
 #include "runtime/EventDispatcher.h"
 #include "sections/OrvanSectionMC.h"
@@ -20,7 +21,7 @@ class SectionJuegoMC : public OrvanSectionMC {
     std::string nombre;  // the game's name in the progress store
     std::string seccion;  // this screen's own name, opened again for a new game
     std::string tema;  // the topic screen that the settings window's exit leads to
-    bool* instruccionesVistas;  // the progress store's flag for this game's instructions
+    bool AppData::State::*instruccionesVistas;  // the progress store's flag for this game's instructions
     std::vector<std::string> instrucciones;  // the pages, in the screen's package
     std::string titulo, textoMejor, textoOtro;  // for the end-of-game window
     std::optional<std::uint32_t> puntosType;  // the end window's points icon, when not the default
