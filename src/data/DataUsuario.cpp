@@ -65,19 +65,10 @@ void DataUsuario::send() {
   sent_ = fields();
   auto gateway = PHPGateway::create(
       "usuarios", "save", {{"nombre", nombre}, {"escuela", escuela}, {"departamento", departamento}, {"ano", ano}});
-  auto listeners = std::make_shared<std::pair<rt::ListenerId, rt::ListenerId>>();
-  auto stopListening = [listeners](PHPGatewayEvent& event) {
-    event.php->removeEventListener(listeners->first);
-    event.php->removeEventListener(listeners->second);
-  };
   auto self = shared_from_this();
-  listeners->first = gateway->on<PHPGatewayEvent>(PHPGatewayEvent::ON_COMPLETE, [self, stopListening](PHPGatewayEvent& e) {
-    stopListening(e);
-    self->onSent(e);
-  });
-  listeners->second = gateway->on<PHPGatewayEvent>(PHPGatewayEvent::ON_ERROR, [self, stopListening](PHPGatewayEvent& e) {
-    stopListening(e);
-    self->onSendFailed(e.errmsg);
+  answer_ = gateway->connectFirst({
+      {PHPGatewayEvent::ON_COMPLETE, [self](rt::Event& e) { self->onSent(static_cast<PHPGatewayEvent&>(e)); }},
+      {PHPGatewayEvent::ON_ERROR, [self](rt::Event& e) { self->onSendFailed(static_cast<PHPGatewayEvent&>(e).errmsg); }},
   });
   gateway->load();
 }

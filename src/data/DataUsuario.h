@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "runtime/EventDispatcher.h"
 #include "runtime/Scheduler.h"
 
 class PHPGatewayEvent;
@@ -59,5 +60,7 @@ class DataUsuario : public std::enable_shared_from_this<DataUsuario> {
   // Asked for again while a request was on its way.
   bool sendAgain_ = false;
   Fields sent_;
+  // The request's answer and failure listeners: the first to come removes both.
+  rt::Connections answer_;
   rt::TimerId retry_ = 0;
 };
