@@ -2,7 +2,6 @@
 // the fuzzer spends its time on the definitions rather than on the zip format.
 #include <SDL.h>
 #include <SDL_image.h>
-#include <zip.h>
 
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "runtime/Debug.h"
 #include "runtime/PackageReader.h"
 #include "support/PngBytes.h"
+#include "support/ZipBytes.h"
 
 namespace {
 
@@ -29,28 +29,7 @@ const Bytes& pictureBytes() {
   return bytes;
 }
 
-Bytes zipOf(const std::vector<std::pair<std::string, const Bytes*>>& files) {
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &error);
-  zip_t* archive = zip_open_from_source(out, ZIP_TRUNCATE, &error);
-  zip_source_keep(out);
-  for (const auto& [name, data] : files) {
-    zip_source_t* source = zip_source_buffer(archive, data->data(), data->size(), 0);
-    const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE);
-    zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
-  }
-  zip_close(archive);
-  zip_source_open(out);
-  zip_source_seek(out, 0, SEEK_END);
-  Bytes bytes(static_cast<std::size_t>(zip_source_tell(out)));
-  zip_source_seek(out, 0, SEEK_SET);
-  zip_source_read(out, bytes.data(), bytes.size());
-  zip_source_close(out);
-  zip_source_free(out);
-  zip_error_fini(&error);
-  return bytes;
-}
+using testsupport::zipOf;
 
 }  // namespace
 

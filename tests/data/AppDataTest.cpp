@@ -85,7 +85,7 @@ TEST_F(AppDataTest, EveryThirdGameEarnsAnExtraLife) {
     EXPECT_EQ(savedJson()["totGamesSapo"], step.totGames);
     EXPECT_EQ(savedJson()["vidasExtraSapo"], step.vidasExtra);
   }
-  EXPECT_EQ(std::count(debugLines.begin(), debugLines.end(), "AGREGO VIDA EXTRA"), 2);
+  EXPECT_EQ(debugLines.count("AGREGO VIDA EXTRA"), 2u);
   // The other game keeps its own count.
   EXPECT_EQ(AppData::getTotGames(kHidratacion), 0);
   EXPECT_EQ(savedJson()["totGamesHidratacion"], 0);
@@ -272,8 +272,8 @@ TEST_F(AppDataTest, ASaveFileThatCannotBeReadIsLeftUntouched) {
   // A link that loops cannot be read even by root.
   fs::create_symlink(AppData::fileName, savePath());
   EXPECT_EQ(load(), 1);
-  EXPECT_TRUE(std::any_of(debugLines.begin(), debugLines.end(),
-                          [](const std::string& line) { return line.rfind("progress could not be read", 0) == 0; }));
+  EXPECT_TRUE(std::ranges::any_of(debugLines.lines(),
+                                  [](const std::string& line) { return line.rfind("progress could not be read", 0) == 0; }));
   EXPECT_FALSE(debugHas("Error leyendo la data"));
   AppData::addGame(kSapo, 40);
   EXPECT_EQ(AppData::getBestScore(kSapo), 40);

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "runtime/Storage.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -27,17 +28,13 @@ std::optional<std::string> textOf(const rt::Storage& storage, const std::string&
 
 class StorageTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "storage-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-  }
+  void SetUp() override { ASSERT_FALSE(folder.empty()); }
   void TearDown() override {
     std::error_code ec;
     fs::permissions(folder / "locked.txt", fs::perms::owner_all, ec);
-    fs::remove_all(folder);
   }
-  fs::path folder;
+  const testsupport::ScratchFolder scratch{"storage-test"};
+  const fs::path folder = scratch.path();
 };
 
 TEST_F(StorageTest, WritesReplaceTheWholeFileAndLeaveNothingElse) {

@@ -28,6 +28,8 @@
 #include "runtime/Random.h"
 #include "runtime/Storage.h"
 #include "shell/Main.h"
+#include "support/DebugLines.h"
+#include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -68,9 +70,8 @@ class StoreFixture : public ::testing::Test {
   static constexpr const char* kVersion = "9.8.7";
 
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "store-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root = pattern;
+    ASSERT_FALSE(scratch.path().empty());
+    root = scratch.path();
     saveFolder = root / "save";
     installFolder = root / "install";
     fs::create_directories(saveFolder);
@@ -78,7 +79,7 @@ class StoreFixture : public ::testing::Test {
     writeBytes(installFolder / "application.json", std::string(R"({"name":"aventura","version":")") + kVersion + "\"}");
     rt::Storage::redirectPrivateFolder(saveFolder);
     rt::Storage::redirectInstallFolder(installFolder);
-    previousSink = rt::setDebugSink([this](const std::string& line) { debugLines.push_back(line); });
+    debugLines.clear();
     Main::clearLoggedLines();
     rt::Random::seed(20150101);
     PHPGateway::EXECUTE_FILE = refusing.url();
@@ -90,11 +91,8 @@ class StoreFixture : public ::testing::Test {
     AppData::setCurrentDataUsuario(nullptr);
     PHPGateway::EXECUTE_FILE.clear();
     PHPGateway::TIMEOUT_MS = 20000;
-    rt::setDebugSink(previousSink);
     rt::Storage::redirectPrivateFolder({});
     rt::Storage::redirectInstallFolder({});
-    std::error_code ec;
-    fs::remove_all(root, ec);
   }
 
   fs::path savePath() const { return saveFolder / AppData::fileName; }
@@ -109,9 +107,7 @@ class StoreFixture : public ::testing::Test {
     return keys;
   }
 
-  bool debugHas(const std::string& line) const {
-    return std::find(debugLines.begin(), debugLines.end(), line) != debugLines.end();
-  }
+  bool debugHas(const std::string& line) const { return debugLines.has(line); }
   std::size_t logCount(const std::string& line) const {
     const auto& lines = Main::loggedLines();
     return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
@@ -142,9 +138,9 @@ class StoreFixture : public ::testing::Test {
     }
   }
 
+  testsupport::ScratchFolder scratch{"store-test"};
   fs::path root, saveFolder, installFolder;
-  std::vector<std::string> debugLines;
-  rt::DebugSink previousSink;
+  testsupport::DebugLines debugLines;
   standin::Port refusing{standin::Port::Kind::Refusing};
   rt::ManualClock clock;
   rt::Loop loop{clock, 30};

@@ -6,6 +6,7 @@
 #include "FeedingFixture.h"
 #include "kit/windows/WindowMC.h"
 #include "runtime/Storage.h"
+#include "support/DebugLines.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ using shelltest::App;
 // The first game ever: the topic screen's button opens it behind the curtain, the instructions
 // show once with their flag already saved, and the game starts only when they close.
 TEST(FeedingScreen, TheTopicButtonOpensTheGameWhichShowsTheInstructionsOnlyTheFirstTime) {
-  screentest::DebugLines debug;
+  testsupport::DebugLines debug;
   App app;
   ASSERT_TRUE(feeding::reachTopic(app));
   ASSERT_FALSE(AppData::SAPO_INSTRUCCIONES);

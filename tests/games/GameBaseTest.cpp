@@ -10,6 +10,7 @@
 #include "runtime/Debug.h"
 #include "runtime/Loop.h"
 #include "sections/common/GameBaseMC.h"
+#include "support/DebugLines.h"
 
 namespace {
 
@@ -30,8 +31,7 @@ class ProbeGame : public GameBaseMC {
 struct Heard {
   std::vector<std::string> types;
   std::vector<double> values;
-  std::vector<std::string> debug;
-  rt::DebugSink previous;
+  testsupport::DebugLines debug;
 
   explicit Heard(ProbeGame& game) {
     for (const char* type : {GameEvent::ON_PUNTOS_CHANGED, GameEvent::ON_VIDAS_CHANGED, GameEvent::ON_GAME_ENDED}) {
@@ -40,9 +40,7 @@ struct Heard {
         values.push_back(e.type() == GameEvent::ON_PUNTOS_CHANGED ? game.puntos() : game.vidas());
       });
     }
-    previous = rt::setDebugSink([this](const std::string& line) { debug.push_back(line); });
   }
-  ~Heard() { rt::setDebugSink(previous); }
 };
 
 using Step = std::function<void(ProbeGame&)>;
@@ -100,7 +98,7 @@ TEST(GameBase, EveryStoreIsAnnouncedWithTheNewValueAlreadyReadable) {
   EXPECT_EQ(heard.types, (std::vector<std::string>{"onPuntosChanged", "onPuntosChanged", "onVidasChanged",
                                                    "onPuntosChanged"}));
   EXPECT_EQ(heard.values, (std::vector<double>{10, 10, 0, -5}));
-  EXPECT_EQ(heard.debug, (std::vector<std::string>{"vidas: 0"}));
+  EXPECT_EQ(heard.debug.lines(), (std::vector<std::string>{"vidas: 0"}));
 }
 
 TEST(GameBase, TakingALifeAtZeroNeverWraps) {
@@ -124,7 +122,7 @@ TEST(GameBase, OnlyTheGamesOwnEndingSendsTheEndEvent) {
     game.resumeGame();
     game.onGameEnded();
     EXPECT_EQ(heard.types, (std::vector<std::string>{"onGameEnded"}));
-    EXPECT_EQ(heard.debug, (std::vector<std::string>{"game ending", "game ended"}));
+    EXPECT_EQ(heard.debug.lines(), (std::vector<std::string>{"game ending", "game ended"}));
   }
   {
     ProbeGame game;
@@ -152,7 +150,7 @@ TEST(GameBase, ExtraLifeAfterTheEndContinuesWithOneLifeAndThePoints) {
   EXPECT_EQ(game.vidas(), 1u);
   EXPECT_EQ(game.puntos(), 70);
   EXPECT_EQ(heard.types, (std::vector<std::string>{"onVidasChanged"}));
-  EXPECT_EQ(heard.debug, (std::vector<std::string>{"vidas: 1"}));
+  EXPECT_EQ(heard.debug.lines(), (std::vector<std::string>{"vidas: 1"}));
 }
 
 }  // namespace

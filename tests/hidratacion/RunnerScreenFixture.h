@@ -43,11 +43,11 @@ inline SectionJuegoHidratacionMC* reachRunner(shelltest::App& app, const std::fu
   if (!screentest::reachMundo(app)) return nullptr;
   auto place = app.section()->find<MobileButtonMC>("content_mc/btn4_mc");
   if (!place) return nullptr;
-  screentest::tapAndReach<SectionMacro2MC>(app, *place);
+  if (!screentest::tapAndReach<SectionMacro2MC>(app, *place)) return nullptr;
   auto game = app.section()->find<MobileButtonMC>("content_mc/btnJuego_mc");
   if (!game) return nullptr;
   if (onTopic) onTopic();
-  screentest::tapAndReach<SectionJuegoHidratacionMC>(app, *game);
+  if (!screentest::tapAndReach<SectionJuegoHidratacionMC>(app, *game)) return nullptr;
   return app.sectionAs<SectionJuegoHidratacionMC>();
 }
 

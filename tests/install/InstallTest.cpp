@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "support/ScratchFolder.h"
+
 extern char** environ;
 
 namespace fs = std::filesystem;
@@ -176,14 +178,11 @@ std::map<std::string, std::string> snapshot(const fs::path& root) {
 class InstalledGame : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    std::string pattern = (fs::temp_directory_path() / "aventura-install-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = new fs::path(pattern);
+    root_ = new testsupport::ScratchFolder("aventura-install");
+    ASSERT_FALSE(root_->path().empty());
     install_ = run({CMAKE_COMMAND, "--install", BUILD_DIR, "--prefix", prefix().string()});
   }
   static void TearDownTestSuite() {
-    std::error_code ec;
-    fs::remove_all(*root_, ec);
     delete root_;
   }
   void SetUp() override { ASSERT_EQ(install_.status, 0) << install_.output; }
@@ -193,11 +192,11 @@ class InstalledGame : public testing::Test {
   static fs::path desktopFile() { return prefix() / "share/applications" / (std::string(APP_ID) + ".desktop"); }
   static fs::path metainfoFile() { return prefix() / "share/metainfo" / (std::string(APP_ID) + ".metainfo.xml"); }
 
-  static fs::path* root_;
+  static testsupport::ScratchFolder* root_;
   static Outcome install_;
 };
 
-fs::path* InstalledGame::root_ = nullptr;
+testsupport::ScratchFolder* InstalledGame::root_ = nullptr;
 Outcome InstalledGame::install_;
 
 // Exactly the game's files: a stray tool, test library or header in the prefix is a fault too.

@@ -10,6 +10,7 @@
 #include "runtime/Debug.h"
 #include "runtime/Random.h"
 #include "runtime/Shape.h"
+#include "support/DebugLines.h"
 
 namespace {
 
@@ -35,8 +36,7 @@ testpkg::Bytes packageB() {
 class AssetManagerTest : public testpkg::PackageTest {
  protected:
   std::vector<std::string> events;  // type, then ":" and errmsg
-  std::vector<std::string> debugLines;
-  rt::DebugSink previousSink;
+  testsupport::DebugLines debugLines;
 
   void SetUp() override {
     PackageTest::SetUp();
@@ -44,13 +44,9 @@ class AssetManagerTest : public testpkg::PackageTest {
       AssetManager::getInstance().on<AssetManagerEvent>(
           type, [this](AssetManagerEvent& e) { events.push_back(e.type() + ":" + e.errmsg); });
     }
-    previousSink = rt::setDebugSink([this](const std::string& line) { debugLines.push_back(line); });
+    debugLines.clear();  // only what the test itself causes
     install.write("pkg_a", packageA());
     install.write("pkg_b", packageB());
-  }
-  void TearDown() override {
-    rt::setDebugSink(previousSink);
-    PackageTest::TearDown();
   }
 
   // Loads one package and waits for its event.
@@ -185,7 +181,7 @@ TEST_F(AssetManagerTest, AMissingClipIsAFiftyUnitSquareOfARandomColourAndADebugL
   rt::Random::seed(7);
   auto first = AssetManager::getMovieClip("nada_mc", "pkg_a");
   auto second = AssetManager::getMovieClip("nada_mc", "pkg_a");
-  EXPECT_EQ(debugLines, (std::vector<std::string>{"MC NO ENCONTRADO: nada_mc", "MC NO ENCONTRADO: nada_mc"}));
+  EXPECT_EQ(debugLines.lines(), (std::vector<std::string>{"MC NO ENCONTRADO: nada_mc", "MC NO ENCONTRADO: nada_mc"}));
   ASSERT_TRUE(isPlaceholder(first) && isPlaceholder(second));
   EXPECT_NE(first, second);
   const auto bounds = first->getBounds(first.get());

@@ -22,6 +22,7 @@
 #include "runtime/PackageLoader.h"
 #include "runtime/Sound.h"
 #include "runtime/SoundBuffer.h"
+#include "support/DebugLines.h"
 
 namespace {
 
@@ -70,7 +71,6 @@ Bytes fileBytes(const std::filesystem::path& path) {
 class SoundDecodingTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(rt::AudioDevice::instance().ready()); }
-  void TearDown() override { rt::setDebugSink(previousSink); }
 
   // Loads a package through a loader into `lib`; what the loader announced.
   rt::PackageLoadResult load(Bytes package) {
@@ -81,15 +81,12 @@ class SoundDecodingTest : public ::testing::Test {
     return result.value_or(rt::PackageLoadResult{});
   }
 
-  bool logged(const std::string& part) const {
-    return std::any_of(debugLines.begin(), debugLines.end(), [&](const auto& l) { return l.find(part) != std::string::npos; });
-  }
+  bool logged(const std::string& part) const { return debugLines.mentions(part); }
 
   rt::ManualClock clock;
   rt::Loop loop{clock, 30};
   rt::Library lib;
-  std::vector<std::string> debugLines;
-  rt::DebugSink previousSink = rt::setDebugSink([this](const std::string& s) { debugLines.push_back(s); });
+  testsupport::DebugLines debugLines;
 };
 
 TEST_F(SoundDecodingTest, TheGamePackagesPlayEverySoundWithoutDecodingOnTheLoop) {

@@ -5,6 +5,7 @@
 #include "runtime/Library.h"
 #include "runtime/Shape.h"
 #include "runtime/Surface.h"
+#include "support/DebugLines.h"
 
 namespace {
 
@@ -28,18 +29,6 @@ std::shared_ptr<rt::ClipDefinition> clipDef(int frames, std::vector<TimelineLaye
   d->className = std::move(className);
   return d;
 }
-
-struct DebugCapture {
-  std::vector<std::string> lines;
-  rt::DebugSink previous = rt::setDebugSink([this](const std::string& s) { lines.push_back(s); });
-  ~DebugCapture() { rt::setDebugSink(previous); }
-  bool mentions(std::string_view text) const {
-    for (const auto& l : lines) {
-      if (l.find(text) != std::string::npos) return true;
-    }
-    return false;
-  }
-};
 
 // A class bound by name: stops its timeline and looks for its button when built.
 class PanelMC : public rt::MovieClip {
@@ -81,7 +70,7 @@ TEST(ClassRegistry, BoundClassIsBuiltFromItsDefinitionThenItsHookRuns) {
   EXPECT_FALSE(screen->child<PanelMC>("second_mc"));
   EXPECT_TRUE(screen->child<rt::MovieClip>("second_mc"));
 
-  DebugCapture debug;
+  testsupport::DebugLines debug;
   auto stranger = lib.createClip("stranger");
   ASSERT_TRUE(stranger);
   EXPECT_TRUE(debug.mentions("UnboundMC"));
@@ -109,7 +98,7 @@ TEST(Library, FirstDefinitionWinsAndEveryCreateIsNew) {
   rt::PackageContents second{"second", {}};
   second.symbols.emplace_back("anim_mc", clipDef(9));
   second.symbols.emplace_back("extra_mc", clipDef(2));
-  DebugCapture debug;
+  testsupport::DebugLines debug;
   ASSERT_FALSE(lib.join(std::move(second)));
   EXPECT_TRUE(debug.mentions("anim_mc"));
   EXPECT_EQ(lib.createClip("anim_mc")->totalFrames(), 4);

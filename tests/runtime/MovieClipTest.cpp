@@ -5,6 +5,7 @@
 #include "runtime/Debug.h"
 #include "runtime/Library.h"
 #include "runtime/MovieClip.h"
+#include "support/DebugLines.h"
 
 namespace {
 
@@ -34,12 +35,6 @@ std::shared_ptr<rt::ClipDefinition> clipDef(int frames, std::vector<TimelineLaye
   d->layers = std::move(layers);
   return d;
 }
-
-struct DebugCapture {
-  std::vector<std::string> lines;
-  rt::DebugSink previous = rt::setDebugSink([this](const std::string& s) { lines.push_back(s); });
-  ~DebugCapture() { rt::setDebugSink(previous); }
-};
 
 // A library holding the given clips plus "part" (1 frame), "other" (1 frame) and "spinner"
 // (a 10-frame clip that plays on its own).
@@ -112,12 +107,12 @@ TEST_F(ClipTest, LabelsNameFramesAndUnknownLabelsChangeNothing) {
   EXPECT_EQ(c->currentFrame(), 4);
   EXPECT_FALSE(c->isPlaying());
 
-  DebugCapture debug;
+  testsupport::DebugLines debug;
   c->gotoAndPlay("nowhere");
   EXPECT_EQ(c->currentFrame(), 4);
   EXPECT_FALSE(c->isPlaying());
-  ASSERT_EQ(debug.lines.size(), 1u);
-  EXPECT_NE(debug.lines[0].find("nowhere"), std::string::npos);
+  ASSERT_EQ(debug.lines().size(), 1u);
+  EXPECT_NE(debug.lines()[0].find("nowhere"), std::string::npos);
 }
 
 TEST_F(ClipTest, FrameActionRunsOncePerArrival) {
@@ -186,11 +181,11 @@ TEST_F(ClipTest, ActionsThatJumpForeverEndWithADebugLine) {
   int runs = 0;
   c->addFrameScript(1, [&] { ++runs, c->gotoAndStop(2); });
   c->addFrameScript(2, [&] { ++runs, c->gotoAndStop(1); });
-  DebugCapture debug;
+  testsupport::DebugLines debug;
   c->gotoAndStop(2);
   EXPECT_GT(runs, 2);
   EXPECT_LT(runs, 100);
-  EXPECT_FALSE(debug.lines.empty());
+  EXPECT_FALSE(debug.lines().empty());
 }
 
 TEST_F(ClipTest, ActionRemovingTheClipOrItsParentIsSafe) {
@@ -396,13 +391,13 @@ TEST_F(ClipTest, ChildPlacedByAFrameChangeStartsOnTheNextTick) {
 
 TEST_F(ClipTest, UndefinedSymbolLeavesTheLayerEmptyWithOneDebugLine) {
   define({{"broken", clipDef(3, {TimelineLayer{{key(1, "missing", "m")}}, TimelineLayer{{key(1, "part", "p")}}})}});
-  DebugCapture debug;
+  testsupport::DebugLines debug;
   auto c = make("broken");
   c->advanceFrame();
   c->advanceFrame();
   EXPECT_EQ(c->numChildren(), 1u);
   EXPECT_TRUE(c->getChildByName("p"));
-  EXPECT_EQ(debug.lines.size(), 1u);
+  EXPECT_EQ(debug.lines().size(), 1u);
 }
 
 }  // namespace

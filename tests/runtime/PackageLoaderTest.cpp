@@ -1,7 +1,6 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <zip.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,7 +18,10 @@
 #include "runtime/PackageLoader.h"
 #include "runtime/Shape.h"
 #include "runtime/Surface.h"
+#include "support/DebugLines.h"
 #include "support/PngBytes.h"
+#include "support/ScratchFolder.h"
+#include "support/ZipBytes.h"
 
 namespace {
 
@@ -39,29 +41,7 @@ Bytes png(int w, int h, Uint32 argb) {
   return bytes;
 }
 
-// A zip archive of the files, stored uncompressed so the tests can find each file's bytes.
-Bytes zipOf(const Files& files) {
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &error);
-  zip_t* z = zip_open_from_source(out, ZIP_TRUNCATE, &error);
-  zip_source_keep(out);
-  for (const auto& [name, data] : files) {
-    zip_source_t* src = zip_source_buffer(z, data.data(), data.size(), 0);
-    const zip_int64_t index = zip_file_add(z, name.c_str(), src, ZIP_FL_OVERWRITE);
-    zip_set_file_compression(z, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
-  }
-  zip_close(z);
-  zip_source_open(out);
-  zip_source_seek(out, 0, SEEK_END);
-  Bytes bytes(static_cast<std::size_t>(zip_source_tell(out)));
-  zip_source_seek(out, 0, SEEK_SET);
-  zip_source_read(out, bytes.data(), bytes.size());
-  zip_source_close(out);
-  zip_source_free(out);
-  zip_error_fini(&error);
-  return bytes;
-}
+using testsupport::zipOf;
 
 json goodManifest() {
   return json::parse(R"({
@@ -117,17 +97,15 @@ class PackageLoaderTest : public ::testing::Test {
 
   rt::ManualClock clock;
   rt::Loop loop{clock, 30};
-  std::vector<std::string> debugLines;
-  rt::DebugSink previousSink = rt::setDebugSink([this](const std::string& s) { debugLines.push_back(s); });
-  void TearDown() override { rt::setDebugSink(previousSink); }
+  testsupport::DebugLines debugLines;
+  testsupport::ScratchFolder scratch{"package-loader"};
 };
 
 Uint32 pixel(const SDL_Surface* s, int x, int y) { return static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x]; }
 
 TEST_F(PackageLoaderTest, GoodPackageJoinsWithProgressReadAcrossTicks) {
-  const auto path = std::filesystem::temp_directory_path() / ("clips-good-" + std::to_string(::getpid()) + ".pkg");
   const Bytes file = zipOf(goodFiles());
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
+  const auto path = scratch.write("clips-good.pkg", file);
 
   rt::Library lib;
   rt::PackageLoader loader(lib);
@@ -143,7 +121,6 @@ TEST_F(PackageLoaderTest, GoodPackageJoinsWithProgressReadAcrossTicks) {
     }
     return result.has_value();
   }));
-  std::filesystem::remove(path);
 
   ASSERT_TRUE(result->ok) << result->error;
   EXPECT_EQ(result->package, "demo");
@@ -212,8 +189,7 @@ TEST_F(PackageLoaderTest, MissingFileFailsOnALaterTick) {
 // places are tried in order, and the message names every one looked in.
 TEST_F(PackageLoaderTest, EveryPlaceIsTriedAndNamedWhenNoneHoldsThePackage) {
   namespace fs = std::filesystem;
-  const fs::path root = fs::temp_directory_path() / ("places-" + std::to_string(::getpid()));
-  fs::remove_all(root);
+  const fs::path root = scratch.path();
   for (const char* place : {"folder", "pipe", "missing", "good"}) fs::create_directories(root / place);
   fs::create_directories(root / "folder" / "demo.pkg");
   ASSERT_EQ(mkfifo((root / "pipe" / "demo.pkg").c_str(), 0600), 0);
@@ -238,7 +214,6 @@ TEST_F(PackageLoaderTest, EveryPlaceIsTriedAndNamedWhenNoneHoldsThePackage) {
   withGood.push_back(root / "good" / "demo.pkg");
   EXPECT_TRUE(loadFrom(withGood, lib).ok);
   EXPECT_TRUE(lib.has("scene_mc"));
-  fs::remove_all(root);
 }
 
 // One thing wrong with the good package: in its manifest, or in its files.
@@ -367,8 +342,7 @@ TEST_F(PackageLoaderTest, RandomlyDamagedBytesNeverCrashAndNeverJoinWrongContent
 
 TEST_F(PackageLoaderTest, DestroyingTheLoaderMidLoadCancelsIt) {
   const Bytes good = zipOf(goodFiles());
-  const auto path = std::filesystem::temp_directory_path() / ("clips-cancel-" + std::to_string(::getpid()) + ".pkg");
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(good.data()), good.size());
+  const auto path = scratch.write("clips-cancel.pkg", good);
   rt::Library lib;
   bool called = false;
   auto never = [&](const rt::PackageLoadResult&) { called = true; };
@@ -391,7 +365,6 @@ TEST_F(PackageLoaderTest, DestroyingTheLoaderMidLoadCancelsIt) {
     decoding.reset();
   }
   for (int i = 0; i < 100; ++i) loop.tick();
-  std::filesystem::remove(path);
   EXPECT_FALSE(called);
   EXPECT_FALSE(lib.has("scene_mc"));
 
@@ -435,7 +408,7 @@ TEST_F(PackageLoaderTest, PackagesTheBuilderMakesLoadAndPlay) {
       if (d["kind"] == "clip") clips.emplace_back(symbol, d["frames"].get<int>());
     }
   }
-  for (const auto& line : debugLines) EXPECT_EQ(line.find("defined already"), std::string::npos) << line;
+  for (const auto& line : debugLines.lines()) EXPECT_EQ(line.find("defined already"), std::string::npos) << line;
   ASSERT_FALSE(clips.empty());
   for (const auto& [symbol, frames] : clips) {
     auto clip = lib.createClip(symbol);

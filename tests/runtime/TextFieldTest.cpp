@@ -9,6 +9,7 @@
 #include "runtime/TextDefinition.h"
 #include "runtime/TextField.h"
 #include "TextTestSupport.h"
+#include "support/DebugLines.h"
 
 namespace {
 
@@ -107,15 +108,14 @@ TEST_F(TextFieldTest, PressesLandInsideTheBox) {
 TEST_F(TextFieldTest, WithoutItsFontDrawsNothingMeasuresZeroAndSaysSoOnce) {
   HeadlessStage h{200, 100};
   texttest::whiten(h);
-  std::vector<std::string> lines;
-  const auto previous = rt::setDebugSink([&](const std::string& l) { lines.push_back(l); });
+  testsupport::DebugLines debug;
   auto f = field("¡Hola!");
   f->setFont("Comic");
   h.stage().addChild(f);
   h.capture();
   f->setText("¡Chau!");
   const auto frame = h.capture();
-  rt::setDebugSink(previous);
+  const auto lines = debug.lines();
   EXPECT_EQ(f->textWidth(), 0);
   EXPECT_EQ(f->textHeight(), 0);
   EXPECT_FALSE(inkOf(frame.get()).any());

@@ -10,6 +10,7 @@
 #include "runtime/TextField.h"
 #include "sections/SectionInicioMC.h"
 #include "windows/WindowAcercaDeMC.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -33,13 +34,11 @@ TEST(AcercaDe, ShowsTheVersionOfThePackagingDescriptorReadOnEachOpening) {
   ASSERT_FALSE(installed.empty());
   EXPECT_EQ(shownVersion(app), installed);
 
-  const auto updated = std::filesystem::temp_directory_path() / ("aventura-acercade-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(updated);
-  std::ofstream(updated / "application.json") << R"({"name":"aventura","version":"9.8.7"})";
-  rt::Storage::redirectInstallFolder(updated);
+  const testsupport::ScratchFolder updated("aventura-acercade");
+  updated.write("application.json", std::string(R"({"name":"aventura","version":"9.8.7"})"));
+  rt::Storage::redirectInstallFolder(updated.path());
   EXPECT_EQ(shownVersion(app), "9.8.7");
   rt::Storage::redirectInstallFolder(std::filesystem::current_path());
-  std::filesystem::remove_all(updated);
 }
 
 }  // namespace

@@ -42,14 +42,14 @@ std::shared_ptr<WindowContenidoEducativoMC> contentWindow(App& app) {
 
 class CasaBuho : public ::testing::Test {
  protected:
-  screentest::DebugLines debug;
+  testsupport::DebugLines debug;
   App app;
   SectionCasaBuhoMC* casa = nullptr;
 
   void SetUp() override {
     ASSERT_TRUE(screentest::reachMundo(app));
-    screentest::tapAndReach<SectionMacro1MC>(app, *app.section()->findByPath("content_mc/btn1_mc"));
-    screentest::tapAndReach<SectionCasaBuhoMC>(app, *app.section()->getChildByName("btnCasaBuho_mc"));
+    ASSERT_TRUE(screentest::tapAndReach<SectionMacro1MC>(app, *app.section()->findByPath("content_mc/btn1_mc")));
+    ASSERT_TRUE(screentest::tapAndReach<SectionCasaBuhoMC>(app, *app.section()->getChildByName("btnCasaBuho_mc")));
     casa = app.sectionAs<SectionCasaBuhoMC>();
     ASSERT_TRUE(casa);
   }
@@ -87,7 +87,7 @@ TEST_F(CasaBuho, OwlPagesTurnByArrowsAndByDraggingWrappingAtBothEnds) {
   dragAcross(app, slider, 120);
   EXPECT_EQ(slider.currentItemIndex(), 1u);
 
-  EXPECT_FALSE(screentest::tapAndReach<SectionMacro1MC>(app, *screentest::headerButton(app, "btnVolver_mc")));
+  EXPECT_FALSE(screentest::tapShowsLoading<SectionMacro1MC>(app, *screentest::headerButton(app, "btnVolver_mc")));
 }
 
 TEST_F(CasaBuho, ContentWindowBrowsesFivePagesAndClosesByItsButtonOrByThePressOnTheCover) {

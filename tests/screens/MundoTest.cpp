@@ -25,7 +25,7 @@ std::string tooltipText(const TooltipMC& tooltip) {
 }
 
 TEST(Mundo, EachPlaceSoundsAndNamesItselfAndOnlyTheTopicsLeadAnywhere) {
-  screentest::DebugLines debug;
+  testsupport::DebugLines debug;
   App app;
   ASSERT_TRUE(screentest::reachMundo(app));
   auto* mundo = app.sectionAs<SectionMundoMC>();

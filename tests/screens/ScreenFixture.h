@@ -3,12 +3,8 @@
 // are drawn on the display, and the walk from the start screen to each of them.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <string>
-#include <vector>
 
 #include "../shell/AppFixture.h"
 #include "home/sectiontransition/SectionTransitionMC.h"
@@ -17,6 +13,8 @@
 #include "kit/buttons/MobileButtonMC.h"
 #include "sections/SectionInicioMC.h"
 #include "sections/SectionMundoMC.h"
+#include "support/DebugLines.h"
+#include "support/Waiting.h"
 #include "windows/OrvanWindowMC.h"
 
 namespace screentest {
@@ -24,13 +22,7 @@ namespace screentest {
 // Ticks until a package has loaded. Packages are decoded on a worker thread, which takes real
 // time, so the bound is a wall-clock one; the loop keeps its manual clock.
 inline bool tickUntilLoaded(testsupport::HeadlessStage& h, const std::string& package) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!AssetManager::isAssetLoaded(package)) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    h.tick();
-    std::this_thread::yield();
-  }
-  return true;
+  return testsupport::tickUntil(h.clock(), h.loop(), [&] { return AssetManager::isAssetLoaded(package); }, 0, 30);
 }
 
 // The centre of what an object draws, in display pixels.
@@ -49,44 +41,27 @@ inline void tapOn(shelltest::App& app, const rt::DisplayObject& object) {
   releaseAt(app, p);
 }
 
-// Taps the object and ticks until the screen of class T is on show and settled; true when the
-// curtain showed its loading indicator on the way.
+// Taps the object and ticks until the screen of class T is on show and settled; whether the
+// curtain showed its loading indicator on the way (the screen not reached fails the test).
 template <class T>
-bool tapAndReach(shelltest::App& app, const rt::DisplayObject& object, bool* reached = nullptr) {
+bool tapShowsLoading(shelltest::App& app, const rt::DisplayObject& object) {
   tapOn(app, object);
   bool indicator = false;
-  const bool ok = app.tickUntil([&] {
+  const bool reached = app.tickUntil([&] {
     if (auto curtain = app.main->transition)
       if (auto cargando = curtain->child<rt::MovieClip>("cargando_mc")) indicator |= cargando->visible();
     return app.sectionAs<T>() != nullptr && !Globals::onProgress();
   });
-  EXPECT_TRUE(ok) << "screen not reached";
-  if (reached) *reached = ok;
+  EXPECT_TRUE(reached) << "screen not reached";
   return indicator;
 }
 
-// Lines written to the debug output while it lives (package workers write too).
-class DebugLines {
- public:
-  DebugLines()
-      : previous_(rt::setDebugSink([this](const std::string& line) {
-          std::lock_guard lock(mutex_);
-          lines_.push_back(line);
-        })) {}
-  ~DebugLines() { rt::setDebugSink(previous_); }
-  // How many lines hold the text.
-  std::size_t count(const std::string& needle) const {
-    std::lock_guard lock(mutex_);
-    std::size_t n = 0;
-    for (const auto& l : lines_) n += l.find(needle) != std::string::npos;
-    return n;
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<std::string> lines_;
-  rt::DebugSink previous_;
-};
+// Taps the object and ticks until the screen of class T is on show and settled; whether it was.
+template <class T>
+[[nodiscard]] bool tapAndReach(shelltest::App& app, const rt::DisplayObject& object) {
+  tapOn(app, object);
+  return app.reach<T>();
+}
 
 // Ticks until the dimming cover has faded out after the last window; until then it takes presses.
 inline bool waitForCoverGone(shelltest::App& app) {

@@ -14,6 +14,7 @@
 namespace {
 
 using screentest::tapAndReach;
+using screentest::tapShowsLoading;
 using shelltest::App;
 
 std::shared_ptr<MobileButtonMC> mundoPlace(App& app, const char* name) {
@@ -45,12 +46,12 @@ void expectTopicSetUp(const OrvanSectionMC& topic, const char* package) {
 }
 
 TEST(TopicScreens, EachPackageLoadsBehindTheIndicatorOnTheFirstVisitOnly) {
-  screentest::DebugLines debug;
+  testsupport::DebugLines debug;
   App app;
   ASSERT_TRUE(screentest::reachMundo(app));
   auto loopBefore = SoundManager::currentLoop();
 
-  EXPECT_TRUE(tapAndReach<SectionMacro1MC>(app, *mundoPlace(app, "btn1_mc")));
+  EXPECT_TRUE(tapShowsLoading<SectionMacro1MC>(app, *mundoPlace(app, "btn1_mc")));
   expectTopicSetUp(*app.section(), AssetManager::MACRO1_ASSETS);
   EXPECT_EQ(SoundManager::currentLoop(), loopBefore) << "the world music goes on";
   EXPECT_EQ(debug.count("track event SectionMacro1/init"), 1u);
@@ -63,22 +64,22 @@ TEST(TopicScreens, EachPackageLoadsBehindTheIndicatorOnTheFirstVisitOnly) {
   EXPECT_EQ(app.section()->getChildByName("btnCasaBuho_mc")->x(), 1024 - 324);
   EXPECT_EQ(app.section()->getChildByName("btnCasaBuho_mc")->y(), 768 - 271);
 
-  EXPECT_FALSE(tapAndReach<SectionMundoMC>(app, *back(app)));
-  EXPECT_FALSE(tapAndReach<SectionMacro1MC>(app, *mundoPlace(app, "btn1_mc")));
-  EXPECT_FALSE(tapAndReach<SectionMundoMC>(app, *back(app)));
+  EXPECT_FALSE(tapShowsLoading<SectionMundoMC>(app, *back(app)));
+  EXPECT_FALSE(tapShowsLoading<SectionMacro1MC>(app, *mundoPlace(app, "btn1_mc")));
+  EXPECT_FALSE(tapShowsLoading<SectionMundoMC>(app, *back(app)));
 
-  EXPECT_TRUE(tapAndReach<SectionMacro2MC>(app, *mundoPlace(app, "btn4_mc")));
+  EXPECT_TRUE(tapShowsLoading<SectionMacro2MC>(app, *mundoPlace(app, "btn4_mc")));
   expectTopicSetUp(*app.section(), AssetManager::MACRO2_ASSETS);
   EXPECT_EQ(debug.count("track event SectionMacro2/init"), 1u);
-  EXPECT_FALSE(tapAndReach<SectionMundoMC>(app, *back(app)));
-  EXPECT_FALSE(tapAndReach<SectionMacro2MC>(app, *mundoPlace(app, "btn4_mc")));
+  EXPECT_FALSE(tapShowsLoading<SectionMundoMC>(app, *back(app)));
+  EXPECT_FALSE(tapShowsLoading<SectionMacro2MC>(app, *mundoPlace(app, "btn4_mc")));
   EXPECT_EQ(debug.count("track event SectionMacro2/init"), 2u);
 }
 
 TEST(TopicScreens, GameBackAndOwlHouseRefuseInputWhileANavigationRuns) {
   App app;
   ASSERT_TRUE(screentest::reachMundo(app));
-  tapAndReach<SectionMacro1MC>(app, *mundoPlace(app, "btn1_mc"));
+  ASSERT_TRUE(tapAndReach<SectionMacro1MC>(app, *mundoPlace(app, "btn1_mc")));
   auto topic = app.main->currentSection;
   auto game = topic->find<MobileButtonMC>("content_mc/btnJuego_mc");
   auto casa = topic->child<MobileButtonMC>("btnCasaBuho_mc");
@@ -115,7 +116,7 @@ TEST(TopicScreens, HydrationTopicOnAPhoneShapeAndItsOwlHouse) {
   ASSERT_TRUE(screentest::reachMundo(app));
   const double top = 384 - Globals::APP_HEIGHT / 2, bottom = 384 + Globals::APP_HEIGHT / 2;
   ASSERT_GT(top, 100);
-  EXPECT_TRUE(tapAndReach<SectionMacro2MC>(app, *mundoPlace(app, "btn4_mc")));
+  EXPECT_TRUE(tapShowsLoading<SectionMacro2MC>(app, *mundoPlace(app, "btn4_mc")));
   auto topic = app.main->currentSection;
   EXPECT_FALSE(topic->getChildByName("animacion_mc"));
   const double fondoX = topic->getChildByName("fondo_mc")->x();
@@ -125,7 +126,7 @@ TEST(TopicScreens, HydrationTopicOnAPhoneShapeAndItsOwlHouse) {
   EXPECT_DOUBLE_EQ(casa->x(), 1024 - 324);
   EXPECT_DOUBLE_EQ(casa->y(), bottom - 271);
 
-  EXPECT_FALSE(tapAndReach<SectionCasaBuhoMC>(app, *casa));
+  EXPECT_FALSE(tapShowsLoading<SectionCasaBuhoMC>(app, *casa));
   auto* casaBuho = app.sectionAs<SectionCasaBuhoMC>();
   EXPECT_EQ(casaBuho->sectionParams, kCasaBuhoFromMacro2);
   EXPECT_EQ(casaBuho->slider()->numPages(), 3u);
@@ -144,7 +145,7 @@ TEST(TopicScreens, HydrationTopicOnAPhoneShapeAndItsOwlHouse) {
   window->close();
   ASSERT_TRUE(screentest::waitForCoverGone(app));
 
-  EXPECT_FALSE(tapAndReach<SectionMacro2MC>(app, *back(app)));
+  EXPECT_FALSE(tapShowsLoading<SectionMacro2MC>(app, *back(app)));
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // and a fresh private folder.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,6 +18,8 @@
 #include "shell/Globals.h"
 #include "shell/Main.h"
 #include "support/HeadlessStage.h"
+#include "support/ScratchFolder.h"
+#include "support/Waiting.h"
 
 namespace shelltest {
 
@@ -35,11 +36,8 @@ class App {
  public:
   // `installFolder`: where the packages are read from (the build folder when empty).
   explicit App(int width = 1024, int height = 768, const std::filesystem::path& installFolder = {})
-      : privateFolder_(std::filesystem::temp_directory_path() /
-                       ("aventura-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++))),
-        h(width, height) {
-    std::filesystem::create_directories(privateFolder_);
-    rt::Storage::redirectPrivateFolder(privateFolder_);
+      : h(width, height) {
+    rt::Storage::redirectPrivateFolder(privateFolder_.path());
     rt::Storage::redirectInstallFolder(installFolder.empty() ? std::filesystem::current_path() : installFolder);
     resetServices();
     http = std::make_unique<rt::HttpClient>(h.loop());
@@ -50,7 +48,6 @@ class App {
     main.reset();
     resetServices();
     http.reset();
-    std::filesystem::remove_all(privateFolder_);
   }
 
   OrvanSectionMC* section() const { return main->currentSection.get(); }
@@ -59,17 +56,10 @@ class App {
     return dynamic_cast<T*>(main->currentSection.get());
   }
   // Ticks until the condition holds; false when `maxTicks` have passed and at least
-  // `minRealSeconds` of real time too. Packages are decoded on a worker thread in real time, so
-  // a slow or busy machine needs more ticks for the same load; the manual clock is unaffected.
+  // `minRealSeconds` of real time too.
   template <class F>
   bool tickUntil(F condition, int maxTicks = 900, double minRealSeconds = 30) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0;; ++i) {
-      if (condition()) return true;
-      const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-      if (i >= maxTicks && spent.count() >= minRealSeconds) return false;
-      h.tick();
-    }
+    return testsupport::tickUntil(h.clock(), h.loop(), condition, maxTicks, minRealSeconds);
   }
   // Ticks until the named screen is on show and the navigation is over.
   template <class T>
@@ -78,11 +68,7 @@ class App {
   }
 
  private:
-  static int& counter() {
-    static int n = 0;
-    return n;
-  }
-  std::filesystem::path privateFolder_;
+  testsupport::ScratchFolder privateFolder_{"aventura-test"};
 
  public:
   testsupport::HeadlessStage h;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "runtime/Storage.h"
 #include "runtime/TextField.h"
 #include "sections/SectionInicioMC.h"
+#include "support/DebugLines.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -230,20 +233,18 @@ TEST_F(Navigation, WindowOpenedWhileTheCoverFadesBringsItBack) {
 // A screen whose package cannot be read is tried once more; then the curtain lifts on a new copy
 // of the screen the child came from, and input works again.
 TEST_F(Navigation, AScreenWhosePackageFailsTwiceLeadsBackToTheScreenBefore) {
-  const auto folder = std::filesystem::temp_directory_path() / ("aventura-bad-macro1-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  std::ofstream(folder / "macro1_assets.pkg") << "not a package";
-  rt::Storage::redirectInstallFolder(folder);
-  std::vector<std::string> debugLines;
-  const auto previousSink = rt::setDebugSink([&](const std::string& line) { debugLines.push_back(line); });
+  const testsupport::ScratchFolder folder("aventura-bad-macro1");
+  folder.write("macro1_assets.pkg", std::string("not a package"));
+  rt::Storage::redirectInstallFolder(folder.path());
+  auto debug = std::make_unique<testsupport::DebugLines>();
   const auto oldScreen = app.main->currentSection;
 
   auto asked = Globals::openSection("probeMacro");
   ASSERT_TRUE(asked);
   const bool back = app.tickUntil([&] { return app.main->currentSection != oldScreen && !Globals::onProgress(); });
-  rt::setDebugSink(previousSink);
+  const auto debugLines = debug->lines();
+  debug.reset();
   rt::Storage::redirectInstallFolder(std::filesystem::current_path());
-  std::filesystem::remove_all(folder);
 
   ASSERT_TRUE(back);
   EXPECT_EQ(std::count(debugLines.begin(), debugLines.end(), "NEXT SECTION LOAD ERROR!!!"), 2);
@@ -259,10 +260,9 @@ TEST_F(Navigation, AScreenWhosePackageFailsTwiceLeadsBackToTheScreenBefore) {
 }
 
 TEST_F(Navigation, APackageThatFailsOnceOpensItsScreenOnTheSecondTry) {
-  const auto folder = std::filesystem::temp_directory_path() / ("aventura-flaky-macro1-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  std::ofstream(folder / "macro1_assets.pkg") << "not a package";
-  rt::Storage::redirectInstallFolder(folder);
+  const testsupport::ScratchFolder folder("aventura-flaky-macro1");
+  folder.write("macro1_assets.pkg", std::string("not a package"));
+  rt::Storage::redirectInstallFolder(folder.path());
   int failures = 0;
   // The package is mended as soon as the first failure is reported, before the second try.
   const auto previousSink = rt::setDebugSink([&](const std::string& line) {
@@ -272,7 +272,6 @@ TEST_F(Navigation, APackageThatFailsOnceOpensItsScreenOnTheSecondTry) {
   });
   const bool indicatorShown = changeTo("probeMacro");
   rt::setDebugSink(previousSink);
-  std::filesystem::remove_all(folder);
   EXPECT_TRUE(indicatorShown);
   EXPECT_EQ(failures, 1);
   EXPECT_TRUE(AssetManager::isAssetLoaded(AssetManager::MACRO1_ASSETS));
@@ -288,13 +287,11 @@ TEST(StartupFailure, AMissingStartupPackageAsksForAPressAndTriesAgain) {
   };
   for (const Case c : {Case{"app_assets.pkg", 30, "initial assets error"}, Case{"application.pkg", 0, nullptr}}) {
     SCOPED_TRACE(c.missing);
-    const auto folder = std::filesystem::temp_directory_path() / ("aventura-no-assets-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const testsupport::ScratchFolder folder("aventura-no-assets");
     for (const char* name : {"boot.pkg", "application.pkg", "app_assets.pkg", "application.json"}) {
       if (std::string(name) != c.missing) std::filesystem::copy_file(name, folder / name);
     }
-    App app(1024, 768, folder);
+    App app(1024, 768, folder.path());
     app.h.tick(300);
     const auto& lines = Main::loggedLines();
     if (c.logged) {
@@ -315,7 +312,6 @@ TEST(StartupFailure, AMissingStartupPackageAsksForAPressAndTriesAgain) {
     app.h.tap({512, 384}, true);
     EXPECT_FALSE(message->visible());
     EXPECT_TRUE(app.reach<SectionInicioMC>());
-    std::filesystem::remove_all(folder);
   }
 }
 

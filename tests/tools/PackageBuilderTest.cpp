@@ -8,11 +8,12 @@
 
 #include "PackageBuilder.h"
 #include "ToolsTestSupport.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
 using nlohmann::json;
-using tools_test::TempFolder;
+using testsupport::ScratchFolder;
 
 // A 40 x 20 drawing: a dot (ink 18 x 18 with its stroke) at the right, a bar at the left.
 const char* kSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20" viewBox="0 0 40 20">
@@ -75,7 +76,7 @@ class PackageFolder {
   std::filesystem::path out() const { return temp_.path() / "pack.pkg"; }
 
  private:
-  TempFolder temp_;
+  ScratchFolder temp_;
 };
 
 // Replaces `from` with `to` in one file of the valid package.

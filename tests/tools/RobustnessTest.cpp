@@ -7,6 +7,7 @@
 #include "RecipeParser.h"
 #include "Renderer.h"
 #include "ToolsTestSupport.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ play a A4 at=0.1 dur=0.1
 )";
 
 TEST(Robustness, MangledManifestsAreRejectedOrBuiltNeverCrash) {
-  tools_test::TempFolder temp;
+  testsupport::ScratchFolder temp;
   temp.write("pack/dot.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20"><circle id="dot" cx="10" cy="10" r="5" fill="#f00"/></svg>)");
   temp.write("pack/beep.recipe", "instrument a\nend\nplay a at=0 dur=0.02\n");
   temp.write("pack/required.txt", "thing_mc: d_mc\n");

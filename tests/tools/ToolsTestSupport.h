@@ -9,21 +9,6 @@
 
 namespace tools_test {
 
-// A fresh folder under the system's temporary folder, removed with the object.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  void write(const std::string& relative, const std::string& content) const;
-
- private:
-  std::filesystem::path path_;
-};
-
 std::vector<uint8_t> readFile(const std::filesystem::path& path);
 
 // Every entry of a zip file by name; nullopt when it cannot be opened.
