@@ -6,13 +6,12 @@
 #endif
 
 #include "BuildSettings.h"
-#include "managers/AssetManager.h"
-#include "managers/SoundManager.h"
 #include "runtime/Clock.h"
 #include "runtime/Display.h"
 #include "runtime/HttpClient.h"
 #include "runtime/Loop.h"
 #include "runtime/Stage.h"
+#include "shell/Application.h"
 #include "shell/Main.h"
 
 namespace {
@@ -32,13 +31,13 @@ void runGame() {
   }
   loop.setParticipant(stage.get());
   rt::HttpClient http(loop);
+  auto application = std::make_unique<Application>();
   auto root = Main::create(*stage);
   loop.run();
   loop.setParticipant(nullptr);
   root->removeFromParent();
   root.reset();
-  SoundManager::reset();
-  AssetManager::reset();
+  application.reset();
 #if defined(__SANITIZE_ADDRESS__)
   // Leaks are looked for while the graphics driver is still loaded: closing the display unloads
   // it, and what the driver keeps could no longer be told apart from ours.

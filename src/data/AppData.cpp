@@ -12,9 +12,6 @@
 #include "runtime/Debug.h"
 #include "runtime/Storage.h"
 
-bool AppData::SAPO_INSTRUCCIONES = false;
-bool AppData::HIDRATACION_INSTRUCCIONES = false;
-
 namespace {
 
 using nlohmann::json;
@@ -27,20 +24,9 @@ constexpr const char* kDescriptor = "application.json";
 constexpr std::size_t kMaxSaveBytes = 1 << 20;
 constexpr std::size_t kMaxDescriptorBytes = 64 << 10;
 
-struct State {
-  std::map<std::string, double> scores;
-  std::map<std::string, double> totGames;
-  std::map<std::string, double> vidasExtra;
-  std::map<std::string, std::vector<DataTrivia>> trivia;
-  std::shared_ptr<DataUsuario> usuario;
-  // A save file that exists but cannot be read is never replaced: this run plays without saving.
-  bool savingHeld = false;
-};
+using State = AppData::State;
 
-State& state() {
-  static State s;
-  return s;
-}
+State& state() { return ServiceState<State>::current(); }
 
 // The save file's keys of one game, in the order they are written.
 struct GameKeys {
@@ -49,14 +35,14 @@ struct GameKeys {
   const char* vidasExtra;
   const char* totGames;
   const char* instrucciones;
-  bool* instruccionesShown;
+  bool State::*instruccionesShown;
 };
 
 const GameKeys kGames[] = {
     {AppData::GAME_SAPO, "scoreSapo", "vidasExtraSapo", "totGamesSapo", "sapoInstrucciones",
-     &AppData::SAPO_INSTRUCCIONES},
+     &State::sapoInstrucciones},
     {AppData::GAME_HIDRATACION, "scoreHidratacion", "vidasExtraHidratacion", "totGamesHidratacion",
-     "hidratacionInstrucciones", &AppData::HIDRATACION_INSTRUCCIONES},
+     "hidratacionInstrucciones", &State::hidratacionInstrucciones},
 };
 
 rt::Storage saveFolder() {
@@ -110,7 +96,7 @@ void mergeGame(const json& saved, const GameKeys& keys) {
   }
   state().vidasExtra[keys.game] = countIn(saved, keys.vidasExtra);
   state().totGames[keys.game] = countIn(saved, keys.totGames);
-  *keys.instruccionesShown = flagIn(saved, keys.instrucciones);
+  state().*keys.instruccionesShown = flagIn(saved, keys.instrucciones);
 }
 
 // Merges the save file's text into the state; false when the text is not a JSON object.
@@ -200,16 +186,22 @@ std::vector<DataTrivia> hidratacionQuestions() {
 
 }  // namespace
 
+AppData::State::State() = default;
+AppData::State::~State() = default;
+AppData::State::State(State&&) noexcept = default;
+AppData::State& AppData::State::operator=(State&&) noexcept = default;
+
 AppData& AppData::getInstance() {
-  static AppData instance;
-  return instance;
+  State& s = state();
+  if (!s.hub) s.hub.reset(new AppData());
+  return *s.hub;
 }
 
 void AppData::loadInitialData() {
   State& s = state();
-  s = State{};
-  SAPO_INSTRUCCIONES = false;
-  HIDRATACION_INSTRUCCIONES = false;
+  State fresh;
+  fresh.hub = std::move(s.hub);  // the listeners stay
+  s = std::move(fresh);
   DeviceData::setUuid("");
   s.trivia[GAME_SAPO] = sapoQuestions();
   s.trivia[GAME_HIDRATACION] = hidratacionQuestions();
@@ -238,7 +230,7 @@ void AppData::persistData() {
     saved[keys.score] = numberJson(getBestScore(keys.game));
     saved[keys.vidasExtra] = numberJson(getVidasExtra(keys.game));
     saved[keys.totGames] = numberJson(getTotGames(keys.game));
-    saved[keys.instrucciones] = *keys.instruccionesShown ? "1" : "0";
+    saved[keys.instrucciones] = state().*keys.instruccionesShown ? "1" : "0";
   }
   if (const auto user = currentDataUsuario(); !user->id.empty() || user->mustSave) saved["user"] = user->getObject();
 

@@ -7,6 +7,7 @@
 
 #include "data/DataTrivia.h"
 #include "data/DataUsuario.h"
+#include "kit/ServiceField.h"
 #include "runtime/EventDispatcher.h"
 
 // The progress store: per game the best score, the finished games and the extra lives, the
@@ -23,9 +24,27 @@ class AppData : public rt::EventDispatcher {
   // A save file that cannot be read is moved to this name (plus a number when taken).
   static constexpr const char* DAMAGED_SUFFIX = ".damaged";
 
+  // What the calls below work on; the running application owns it.
+  struct State {
+    State();
+    ~State();
+    State(State&&) noexcept;
+    State& operator=(State&&) noexcept;
+    std::unique_ptr<AppData> hub;  // sends the events
+    std::map<std::string, double> scores;
+    std::map<std::string, double> totGames;
+    std::map<std::string, double> vidasExtra;
+    std::map<std::string, std::vector<DataTrivia>> trivia;
+    std::shared_ptr<DataUsuario> usuario;
+    bool sapoInstrucciones = false;
+    bool hidratacionInstrucciones = false;
+    // A save file that exists but cannot be read is never replaced: this run plays without saving.
+    bool savingHeld = false;
+  };
+
   // Set by the game screens just before they first show a game's instructions.
-  static bool SAPO_INSTRUCCIONES;
-  static bool HIDRATACION_INSTRUCCIONES;
+  static inline ServiceField<State, bool, &State::sapoInstrucciones> SAPO_INSTRUCCIONES;
+  static inline ServiceField<State, bool, &State::hidratacionInstrucciones> HIDRATACION_INSTRUCCIONES;
 
   static AppData& getInstance();
 

@@ -6,10 +6,7 @@
 #include "runtime/Random.h"
 
 namespace {
-std::string& stored() {
-  static std::string uuid;
-  return uuid;
-}
+std::string& stored() { return ServiceState<DeviceData::State>::current().uuid; }
 }  // namespace
 
 std::string DeviceData::uuid() {

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "kit/ServiceState.h"
+
 // The installation's identity, carried by the save file.
 class DeviceData {
  public:
@@ -8,4 +10,9 @@ class DeviceData {
   // current Unix time in milliseconds.
   static std::string uuid();
   static void setUuid(std::string uuid);
+
+  // The running application owns it.
+  struct State {
+    std::string uuid;
+  };
 };

@@ -15,28 +15,21 @@
 namespace {
 constexpr const char* kApplication = "aventura";
 constexpr double kColourRange = 16777215;
-
-struct State {
-  std::shared_ptr<rt::Container> target;
-  std::vector<std::string> registry;  // in the order the loads finished
-  std::unique_ptr<rt::Library> library = std::make_unique<rt::Library>();
-  // One loader per load, so a second load never cancels the first.
-  std::list<std::unique_ptr<rt::PackageLoader>> loaders;
-};
-
-State& state() {
-  static State s;
-  return s;
-}
-
-void forgetLoader(const rt::PackageLoader* done) {
-  state().loaders.remove_if([done](const auto& loader) { return loader.get() == done; });
-}
 }  // namespace
 
+AssetManager::State::State() : library(std::make_unique<rt::Library>()) {}
+AssetManager::State::~State() = default;
+AssetManager::State::State(State&&) noexcept = default;
+AssetManager::State& AssetManager::State::operator=(State&&) noexcept = default;
+
+void AssetManager::forgetLoader(const rt::PackageLoader* done) {
+  state().loaders.remove_if([done](const auto& loader) { return loader.get() == done; });
+}
+
 AssetManager& AssetManager::getInstance() {
-  static AssetManager instance;
-  return instance;
+  State& s = state();
+  if (!s.hub) s.hub.reset(new AssetManager());
+  return *s.hub;
 }
 
 void AssetManager::setTarget(std::shared_ptr<rt::Container> layer) { state().target = std::move(layer); }
@@ -140,10 +133,6 @@ std::shared_ptr<rt::Sound> AssetManager::getSound(const std::string& linkage, co
 }
 
 void AssetManager::reset() {
-  State& s = state();
-  s.loaders.clear();
-  s.registry.clear();
-  s.library = std::make_unique<rt::Library>();
-  s.target.reset();
-  getInstance().removeAllEventListeners();
+  State fresh;
+  std::swap(state(), fresh);
 }

@@ -1,16 +1,22 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "kit/ServiceState.h"
 #include "runtime/Bitmap.h"
 #include "runtime/Container.h"
 #include "runtime/EventDispatcher.h"
 #include "runtime/Library.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Sound.h"
+
+namespace rt {
+class PackageLoader;
+}
 
 // Loads the asset packages, keeps every loaded one for the rest of the run, and makes new clips,
 // images and sounds from them by linkage name. Linkage names form one namespace shared by the
@@ -62,8 +68,24 @@ class AssetManager : public rt::EventDispatcher {
   // (tests boot the application more than once per process).
   static void reset();
 
+  // What the calls above work on; the running application owns it.
+  struct State {
+    State();
+    ~State();
+    State(State&&) noexcept;
+    State& operator=(State&&) noexcept;
+    std::unique_ptr<AssetManager> hub;  // sends the events
+    std::shared_ptr<rt::Container> target;
+    std::vector<std::string> registry;  // in the order the loads finished
+    std::unique_ptr<rt::Library> library;
+    // One loader per load, so a second load never cancels the first; they go before the library.
+    std::list<std::unique_ptr<rt::PackageLoader>> loaders;
+  };
+
  private:
   AssetManager() = default;
+  static State& state() { return ServiceState<State>::current(); }
+  static void forgetLoader(const rt::PackageLoader* done);
   static bool found(const std::string& linkage, const std::string& package, rt::SymbolKind kind);
   static rt::MovieClipPtr placeholder();
   static void loaded(const std::string& package);

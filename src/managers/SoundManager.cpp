@@ -4,27 +4,28 @@
 #include "runtime/EventDispatcher.h"
 #include "runtime/Foreground.h"
 
-namespace {
-rt::Connections foregroundListeners;
-}  // namespace
+SoundManager::State::~State() {
+  if (currentLoop) currentLoop->stop();
+  for (auto& effect : effects) effect->stop();
+}
 
 void SoundManager::init() {
   // Opening the output takes a moment: better now, behind the loading screen, than at the first sound.
   rt::AudioDevice::instance();
-  if (!foregroundListeners.empty()) return;
+  if (!state().foreground.empty()) return;
   auto& foreground = rt::Foreground::events();
-  foregroundListeners
+  state().foreground
       .add(foreground, rt::Foreground::DEACTIVATE, [](rt::Event&) {
-        if (currentLoop_) currentLoop_->pause();
+        if (state().currentLoop) state().currentLoop->pause();
       })
       .add(foreground, rt::Foreground::ACTIVATE, [](rt::Event&) {
-        if (currentLoop_) currentLoop_->play();
+        if (state().currentLoop) state().currentLoop->play();
       });
 }
 
 void SoundManager::stopLoop() {
-  if (currentLoop_) currentLoop_->stop();
-  currentLoop_.reset();
+  if (state().currentLoop) state().currentLoop->stop();
+  state().currentLoop.reset();
 }
 
 void SoundManager::playLoop(const std::string& name, const std::string& package) {
@@ -32,45 +33,41 @@ void SoundManager::playLoop(const std::string& name, const std::string& package)
     stopLoop();
     return;
   }
-  if (currentLoop_ && currentLoop_->soundId() == name) return;
+  if (state().currentLoop && state().currentLoop->soundId() == name) return;
   stopLoop();
-  currentLoop_ = std::make_shared<DataSound>(name, package, true);
-  currentLoop_->setVolume(volMusica_);
+  state().currentLoop = std::make_shared<DataSound>(name, package, true);
+  state().currentLoop->setVolume(state().volMusica);
   // A screen set up while the game is in the background starts its music on the way back.
-  if (rt::Foreground::active()) currentLoop_->play();
+  if (rt::Foreground::active()) state().currentLoop->play();
 }
 
 void SoundManager::playSoundEffect(const std::string& name, const std::string& package, double factor) {
   auto effect = std::make_shared<DataSound>(name, package, false);
-  effect->setVolume(volSonido_ * factor);
+  effect->setVolume(state().volSonido * factor);
   effect->play();
-  effects_.push_back(std::move(effect));
-  if (effects_.size() > MAX_EFFECTS) {
-    effects_.front()->stop();
-    effects_.pop_front();
+  state().effects.push_back(std::move(effect));
+  if (state().effects.size() > MAX_EFFECTS) {
+    state().effects.front()->stop();
+    state().effects.pop_front();
   }
 }
 
 void SoundManager::setMusica(bool on) {
-  musica_ = on;
+  state().musica = on;
   setVolMusica(on ? 1 : 0);
 }
 
 void SoundManager::setSonido(bool on) {
-  sonido_ = on;
+  state().sonido = on;
   setVolSonido(on ? 1 : 0);
 }
 
 void SoundManager::setVolMusica(double volume) {
-  volMusica_ = volume;
-  if (currentLoop_) currentLoop_->setVolume(volume);
+  state().volMusica = volume;
+  if (state().currentLoop) state().currentLoop->setVolume(volume);
 }
 
 void SoundManager::reset() {
-  stopLoop();
-  for (auto& effect : effects_) effect->stop();
-  effects_.clear();
-  musica_ = sonido_ = true;
-  volMusica_ = volSonido_ = 1;
-  foregroundListeners.clear();
+  State fresh;
+  std::swap(state(), fresh);
 }

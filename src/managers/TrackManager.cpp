@@ -15,23 +15,20 @@ void TrackManager::init() {
 
 void TrackManager::init(rt::AnalyticsClient::Config config) {
   if (!config.clientId) config.clientId = [] { return DeviceData::uuid(); };
-  initError_.clear();
-  client_ = rt::AnalyticsClient::create(std::move(config), initError_);
-  if (!client_) logError(initError_);
+  state().initError.clear();
+  state().client = rt::AnalyticsClient::create(std::move(config), state().initError);
+  if (!state().client) logError(state().initError);
 }
 
 void TrackManager::logError(const std::string& message) { LogBook::write(ERROR_PREFIX + message); }
 
 void TrackManager::trackEvent(const std::string& category, const std::string& action) {
   rt::debugOutput("track event " + category + "/" + action);
-  if (!client_) {
-    logError("analytics is off: " + initError_);
+  if (!state().client) {
+    logError("analytics is off: " + state().initError);
     return;
   }
-  client_->sendEvent(category, action, [](const std::string& message) { logError(message); });
+  state().client->sendEvent(category, action, [](const std::string& message) { logError(message); });
 }
 
-void TrackManager::reset() {
-  client_.reset();
-  initError_.clear();
-}
+void TrackManager::reset() { state() = State{}; }

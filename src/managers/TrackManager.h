@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "kit/ServiceState.h"
 #include "runtime/AnalyticsClient.h"
 
 // Reports which screens children open to Google Analytics. Analytics never disturbs play: every
@@ -15,12 +16,16 @@ class TrackManager {
   // Makes the client from the given settings (a test build points them at a stand-in server).
   static void init(rt::AnalyticsClient::Config config);
   static void trackEvent(const std::string& category, const std::string& action);
-  static bool hasClient() { return client_ != nullptr; }
+  static bool hasClient() { return state().client != nullptr; }
   static void reset();
 
- private:
-  static void logError(const std::string& message);
+  // The client and why there is none; the running application owns it.
+  struct State {
+    std::unique_ptr<rt::AnalyticsClient> client;
+    std::string initError;
+  };
 
-  static inline std::unique_ptr<rt::AnalyticsClient> client_;
-  static inline std::string initError_;
+ private:
+  static State& state() { return ServiceState<State>::current(); }
+  static void logError(const std::string& message);
 };

@@ -19,7 +19,7 @@ SectionJuegoAlimentacionMC::SectionJuegoAlimentacionMC()
     : SectionJuegoMC({.nombre = AppData::GAME_SAPO,
                       .seccion = "juegoAlimentacion",
                       .tema = "macro1",
-                      .instruccionesVistas = &AppData::SAPO_INSTRUCCIONES,
+                      .instruccionesVistas = &AppData::SAPO_INSTRUCCIONES.ref(),
                       .instrucciones = {"instrucciones_1_1.png", "instrucciones_1_2.png", "instrucciones_1_3.png",
                                         "instrucciones_1_4.png"},
                       .titulo = TITULO,

@@ -15,7 +15,7 @@ SectionJuegoHidratacionMC::SectionJuegoHidratacionMC()
     : SectionJuegoMC({.nombre = AppData::GAME_HIDRATACION,
                       .seccion = "juegoHidratacion",
                       .tema = "macro2",
-                      .instruccionesVistas = &AppData::HIDRATACION_INSTRUCCIONES,
+                      .instruccionesVistas = &AppData::HIDRATACION_INSTRUCCIONES.ref(),
                       .instrucciones = {"instrucciones_2_1.png", "instrucciones_2_2.png", "instrucciones_2_3.png"},
                       .titulo = TITULO,
                       .textoMejor = TEXTO_MEJOR,

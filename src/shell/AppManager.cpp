@@ -28,19 +28,19 @@ void AppManager::showTooltip(const std::string& text, bool arrowBelow, double x,
     auto closed = weak.lock();
     if (!closed) return;
     closed->removeFromParent();
-    if (current_ == closed) current_.reset();
+    if (state().tooltip == closed) state().tooltip.reset();
   });
-  current_ = tooltip;
+  state().tooltip = tooltip;
 }
 
 void AppManager::closeTooltip() {
-  if (!current_) return;
-  auto tooltip = std::move(current_);
-  current_.reset();
+  if (!state().tooltip) return;
+  auto tooltip = std::move(state().tooltip);
+  state().tooltip.reset();
   tooltip->close();
 }
 
 void AppManager::reset() {
-  current_.reset();
+  state() = State{};
   mainInstance = nullptr;
 }

@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 
+#include "kit/ServiceState.h"
+
 class Main;
 class TooltipMC;
 
@@ -14,10 +16,15 @@ class AppManager {
   static void showTooltip(const std::string& text, bool arrowBelow = true, double x = 0, double y = 0,
                           double seconds = 0);
   static void closeTooltip();
-  static const std::shared_ptr<TooltipMC>& currentTooltip() { return current_; }
+  static const std::shared_ptr<TooltipMC>& currentTooltip() { return state().tooltip; }
 
   static void reset();
 
+  // The tooltip on show; the running application owns it.
+  struct State {
+    std::shared_ptr<TooltipMC> tooltip;
+  };
+
  private:
-  static inline std::shared_ptr<TooltipMC> current_;
+  static State& state() { return ServiceState<State>::current(); }
 };

@@ -1,11 +1,24 @@
 #include "shell/Globals.h"
 
 #include "events/GlobalEvent.h"
+#include "kit/remote/phpgateway/PHPGateway.h"
+
+namespace {
+Globals::State& state() { return ServiceState<Globals::State>::current(); }
+}  // namespace
+
+Globals::State::State() = default;
+Globals::State::~State() = default;
+Globals::State::State(State&&) noexcept = default;
+Globals::State& Globals::State::operator=(State&&) noexcept = default;
 
 Globals& Globals::getInstance() {
-  static Globals instance;
-  return instance;
+  State& s = state();
+  if (!s.hub) s.hub.reset(new Globals());
+  return *s.hub;
 }
+
+double Globals::busyCount() { return state().progNum; }
 
 std::shared_ptr<SectionMC> Globals::openSection(const std::string& name, const Params& params) {
   GlobalEvent e(GlobalEvent::ON_OPEN_SECTION);
@@ -32,31 +45,28 @@ void Globals::resize() {
 
 void Globals::sendProgress() {
   GlobalEvent e(GlobalEvent::ON_PROGRESS);
-  e.progNum = progNum;
+  e.progNum = state().progNum;
   getInstance().dispatchEvent(e);
 }
 
 void Globals::progress() {
-  ++progNum;
+  ++state().progNum;
   sendProgress();
 }
 
 void Globals::complete() {
-  --progNum;
+  --state().progNum;
   sendProgress();
 }
 
 void Globals::setServerPath(const std::string& path) {
   SERVER_PATH = path;
   EXECUTE_FILE = path + EXECUTE_SCRIPT;
+  PHPGateway::EXECUTE_FILE = EXECUTE_FILE;
 }
 
 void Globals::reset() {
-  getInstance().removeAllEventListeners();
-  progNum = 0;
-  Y_WINDOW_IN = Y_WINDOW_OUT = 0;
-  SCREEN_WIDTH = APP_WIDTH = DEFAULT_WIDTH;
-  SCREEN_HEIGHT = APP_HEIGHT = DEFAULT_HEIGHT;
-  APP_SCALE = 1;
-  setServerPath(settings::kServerBaseUrl);
+  State fresh;
+  std::swap(state(), fresh);
+  setServerPath(SERVER_PATH);
 }

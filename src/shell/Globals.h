@@ -5,6 +5,7 @@
 
 #include "BuildSettings.h"
 #include "kit/Params.h"
+#include "kit/ServiceField.h"
 #include "runtime/Easing.h"
 #include "runtime/EventDispatcher.h"
 
@@ -27,15 +28,34 @@ class Globals : public rt::EventDispatcher {
   static constexpr std::uint32_t HEADER_HEIGHT = 65;
   static constexpr const char* EXECUTE_SCRIPT = "app/plavo/execute.php";
 
-  static inline double Y_WINDOW_IN = 0;
-  static inline double Y_WINDOW_OUT = 0;
-  static inline std::string SERVER_PATH = settings::kServerBaseUrl;
-  static inline std::string EXECUTE_FILE = SERVER_PATH + EXECUTE_SCRIPT;
-  static inline double SCREEN_WIDTH = 1024;
-  static inline double SCREEN_HEIGHT = 768;
-  static inline double APP_WIDTH = 1024;
-  static inline double APP_HEIGHT = 768;
-  static inline double APP_SCALE = 1;
+  // What the values below hold; the running application owns it.
+  struct State {
+    State();
+    ~State();
+    State(State&&) noexcept;
+    State& operator=(State&&) noexcept;
+    double yWindowIn = 0;
+    double yWindowOut = 0;
+    std::string serverPath = settings::kServerBaseUrl;
+    std::string executeFile = serverPath + EXECUTE_SCRIPT;
+    double screenWidth = DEFAULT_WIDTH;
+    double screenHeight = DEFAULT_HEIGHT;
+    double appWidth = DEFAULT_WIDTH;
+    double appHeight = DEFAULT_HEIGHT;
+    double appScale = 1;
+    double progNum = 0;
+    std::unique_ptr<Globals> hub;
+  };
+
+  static inline ServiceField<State, double, &State::yWindowIn> Y_WINDOW_IN;
+  static inline ServiceField<State, double, &State::yWindowOut> Y_WINDOW_OUT;
+  static inline ServiceField<State, std::string, &State::serverPath> SERVER_PATH;
+  static inline ServiceField<State, std::string, &State::executeFile> EXECUTE_FILE;
+  static inline ServiceField<State, double, &State::screenWidth> SCREEN_WIDTH;
+  static inline ServiceField<State, double, &State::screenHeight> SCREEN_HEIGHT;
+  static inline ServiceField<State, double, &State::appWidth> APP_WIDTH;
+  static inline ServiceField<State, double, &State::appHeight> APP_HEIGHT;
+  static inline ServiceField<State, double, &State::appScale> APP_SCALE;
 
   // Visible edges of the design area, in design units.
   static double leftEdge() { return DEFAULT_WIDTH * 0.5 - APP_WIDTH * 0.5; }
@@ -52,16 +72,16 @@ class Globals : public rt::EventDispatcher {
 
   static void progress();
   static void complete();
-  static bool onProgress() { return progNum > 0; }
-  static double busyCount() { return progNum; }
+  static bool onProgress() { return busyCount() > 0; }
+  static double busyCount();
 
+  // The server's address, which the gateway's requests follow.
   static void setServerPath(const std::string& path);
 
-  // Back to the state of a fresh start (tests boot the application more than once per process).
+  // Back to the state of a fresh start.
   static void reset();
 
  private:
   Globals() = default;
   static void sendProgress();
-  static inline double progNum = 0;
 };

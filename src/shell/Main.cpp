@@ -13,7 +13,6 @@
 #include "kit/PavikFunctions.h"
 #include "kit/logger/LogBook.h"
 #include "kit/logger/Logger.h"
-#include "kit/remote/phpgateway/PHPGateway.h"
 #include "kit/sections/SectionEvent.h"
 #include "kit/windows/WindowEvent.h"
 #include "kit/windows/WindowMC.h"
@@ -134,7 +133,6 @@ void Main::makeLayers() {
 void Main::start() {
   MAININSTANCE = this;
   makeLayers();
-  PHPGateway::EXECUTE_FILE = Globals::EXECUTE_FILE;
   logger_ = std::make_shared<Logger>(kLoggerWidth, kLoggerHeight, rt::Color{255, 0, 0}, kLoggerTextSize);
   logger_->setVisible(false);
   LogBook::showIn(logger_);

@@ -27,6 +27,7 @@
 #include "runtime/Loop.h"
 #include "runtime/Random.h"
 #include "runtime/Storage.h"
+#include "shell/Application.h"
 #include "shell/Main.h"
 #include "support/DebugLines.h"
 #include "support/ScratchFolder.h"
@@ -70,6 +71,7 @@ class StoreFixture : public ::testing::Test {
   static constexpr const char* kVersion = "9.8.7";
 
   void SetUp() override {
+    application = std::make_unique<Application>();
     ASSERT_FALSE(scratch.path().empty());
     root = scratch.path();
     saveFolder = root / "save";
@@ -80,17 +82,13 @@ class StoreFixture : public ::testing::Test {
     rt::Storage::redirectPrivateFolder(saveFolder);
     rt::Storage::redirectInstallFolder(installFolder);
     debugLines.clear();
-    Main::clearLoggedLines();
     rt::Random::seed(20150101);
     PHPGateway::EXECUTE_FILE = refusing.url();
     PHPGateway::TIMEOUT_MS = 2000;
   }
 
   void TearDown() override {
-    AppData::getInstance().removeAllEventListeners();
-    AppData::setCurrentDataUsuario(nullptr);
-    PHPGateway::EXECUTE_FILE.clear();
-    PHPGateway::TIMEOUT_MS = 20000;
+    application.reset();
     rt::Storage::redirectPrivateFolder({});
     rt::Storage::redirectInstallFolder({});
   }
@@ -138,6 +136,8 @@ class StoreFixture : public ::testing::Test {
     }
   }
 
+  // Every service's state, fresh for each test.
+  std::unique_ptr<Application> application;
   testsupport::ScratchFolder scratch{"store-test"};
   fs::path root, saveFolder, installFolder;
   testsupport::DebugLines debugLines;

@@ -26,7 +26,6 @@ nlohmann::ordered_json saveFile() { return nlohmann::ordered_json::parse(saveFil
 class Registro : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(registro::reach(app)); }
-  void TearDown() override { PHPGateway::EXECUTE_FILE.clear(); }
 
   std::shared_ptr<TextInputMC> nombre() { return registro::field(app, "nombre_mc"); }
   std::shared_ptr<TextInputMC> escuela() { return registro::field(app, "escuela_mc"); }

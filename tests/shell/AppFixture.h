@@ -15,6 +15,7 @@
 #include "runtime/Storage.h"
 #include "sections/OrvanSectionMC.h"
 #include "shell/AppManager.h"
+#include "shell/Application.h"
 #include "shell/Globals.h"
 #include "shell/Main.h"
 #include "support/HeadlessStage.h"
@@ -23,15 +24,6 @@
 
 namespace shelltest {
 
-inline void resetServices() {
-  Globals::reset();
-  AssetManager::reset();
-  SoundManager::reset();
-  TrackManager::reset();
-  AppManager::reset();
-  Main::clearLoggedLines();
-}
-
 class App {
  public:
   // `installFolder`: where the packages are read from (the build folder when empty).
@@ -39,14 +31,14 @@ class App {
       : h(width, height) {
     rt::Storage::redirectPrivateFolder(privateFolder_.path());
     rt::Storage::redirectInstallFolder(installFolder.empty() ? std::filesystem::current_path() : installFolder);
-    resetServices();
     http = std::make_unique<rt::HttpClient>(h.loop());
+    application = std::make_unique<Application>();
     main = Main::create(h.stage());
   }
   ~App() {
     main->removeFromParent();
     main.reset();
-    resetServices();
+    application.reset();
     http.reset();
   }
 
@@ -73,6 +65,8 @@ class App {
  public:
   testsupport::HeadlessStage h;
   std::unique_ptr<rt::HttpClient> http;
+  // Every service's state, fresh for each App.
+  std::unique_ptr<Application> application;
   std::shared_ptr<Main> main;
 };
 

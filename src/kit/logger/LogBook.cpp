@@ -5,16 +5,7 @@
 
 namespace {
 
-struct Book {
-  std::vector<std::string> lines;
-  std::vector<std::string> stamped;
-  std::weak_ptr<Logger> panel;
-};
-
-Book& book() {
-  static Book b;
-  return b;
-}
+LogBook::State& book() { return ServiceState<LogBook::State>::current(); }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/ServiceState.h"
 #include "kit/logger/Logger.h"
 
 // The run's log: every line any part writes, stamped with the loop's clock, sent to the debug
@@ -15,4 +16,11 @@ class LogBook {
   static void clear();
   // The panel receives every stamped line so far, then each new one, while it exists.
   static void showIn(const std::shared_ptr<Logger>& panel);
+
+  // The running application owns it.
+  struct State {
+    std::vector<std::string> lines;
+    std::vector<std::string> stamped;
+    std::weak_ptr<Logger> panel;
+  };
 };

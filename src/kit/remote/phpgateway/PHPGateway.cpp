@@ -8,9 +8,6 @@
 #include "runtime/Loop.h"
 #include "runtime/Random.h"
 
-std::string PHPGateway::EXECUTE_FILE;
-double PHPGateway::TIMEOUT_MS = 20000;
-
 namespace {
 
 // A fresh random fraction in plain decimal (never exponent notation), so that no cache between

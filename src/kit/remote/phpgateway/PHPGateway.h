@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "kit/ServiceField.h"
 #include "kit/remote/phpgateway/PHPGatewayEvent.h"
 #include "runtime/EventDispatcher.h"
 #include "runtime/FormEncoding.h"
@@ -11,10 +12,14 @@
 // with form-encoded variables. Exactly one "onComplete" or "onError" follows `load`, on the loop.
 class PHPGateway : public rt::EventDispatcher, public std::enable_shared_from_this<PHPGateway> {
  public:
-  // The gateway script's full address, set once at start-up.
-  static std::string EXECUTE_FILE;
+  struct State {
+    std::string executeFile;
+    double timeoutMs = 20000;
+  };
+  // The gateway script's full address, which follows the server's.
+  static inline ServiceField<State, std::string, &State::executeFile> EXECUTE_FILE;
   // Longest wait for an answer; a request that takes longer fails as the network would.
-  static double TIMEOUT_MS;
+  static inline ServiceField<State, double, &State::timeoutMs> TIMEOUT_MS;
 
   static constexpr const char* ERROR_NETWORK = "20000";
   static constexpr const char* ERROR_UNREADABLE = "20001";

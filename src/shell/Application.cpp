@@ -1,0 +1,3 @@
+#include "shell/Application.h"
+
+Application::Application() { Globals::setServerPath(Globals::SERVER_PATH); }
