@@ -292,6 +292,11 @@ TEST(StartupFailure, AMissingStartupPackageAsksForAPressAndTriesAgain) {
       if (std::string(name) != c.missing) std::filesystem::copy_file(name, folder / name);
     }
     App app(1024, 768, folder.path());
+    // The package is looked for on a worker thread, in real time: a busy machine takes more ticks.
+    app.tickUntil([&] {
+      auto shown = app.main->currentSection ? app.main->currentSection->child<rt::DisplayObject>("aviso_mc") : nullptr;
+      return shown && shown->visible();
+    });
     app.h.tick(300);
     const auto& lines = Main::loggedLines();
     if (c.logged) {
