@@ -77,8 +77,8 @@ LoadFigures loadTicking(rt::ManualClock& clock, rt::Loop& loop, const std::strin
                         const std::function<void()>& eachTick) {
   bool done = false, ok = false;
   auto& assets = AssetManager::getInstance();
-  const auto loaded = assets.addEventListener(AssetManagerEvent::ON_ASSETS_LOADEDS, [&](rt::Event&) { ok = done = true; });
-  const auto failed = assets.addEventListener(AssetManagerEvent::ON_ERROR, [&](rt::Event&) { done = true; });
+  const rt::Connection loaded = assets.connect(AssetManagerEvent::ON_ASSETS_LOADEDS, [&](rt::Event&) { ok = done = true; });
+  const rt::Connection failed = assets.connect(AssetManagerEvent::ON_ERROR, [&](rt::Event&) { done = true; });
   LoadFigures figures;
   const auto start = Clock::now();
   AssetManager::loadAssets(package);
@@ -93,8 +93,6 @@ LoadFigures loadTicking(rt::ManualClock& clock, rt::Loop& loop, const std::strin
     figures.longestTickMs = std::max(figures.longestTickMs, msSince(tickStart));
   }
   figures.announcedAfterMs = msSince(start);
-  assets.removeEventListener(loaded);
-  assets.removeEventListener(failed);
   if (!ok) figures = {};
   return figures;
 }

@@ -53,10 +53,11 @@ std::string savedText() {
 
 int load() {
   int loaded = 0;
-  const auto id = AppData::getInstance().addEventListener(AppDataEvent::ON_INITIAL_DATA_LOADED,
-                                                          [&loaded](rt::Event&) { ++loaded; });
-  AppData::loadInitialData();
-  AppData::getInstance().removeEventListener(id);
+  {
+    const rt::Connection heard = AppData::getInstance().connect(AppDataEvent::ON_INITIAL_DATA_LOADED,
+                                                                [&loaded](rt::Event&) { ++loaded; });
+    AppData::loadInitialData();
+  }
   AppData::setCurrentDataUsuario(nullptr);
   Main::clearLoggedLines();
   return loaded;

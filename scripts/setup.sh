@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libcairo2-dev librsvg2-dev libzip-dev libvorbis-dev
   libcurl4-openssl-dev nlohmann-json3-dev fonts-sil-andika libexpat1-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  libgtest-dev libcpp-httplib-dev
   clang libclang-rt-14-dev
   librsvg2-bin desktop-file-utils appstream
 )

@@ -1,6 +1,5 @@
 #include "shell/Main.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "BuildSettings.h"
@@ -34,6 +33,8 @@
 #include "shell/ApplicationClasses.h"
 #include "shell/ConnectionManager.h"
 #include "shell/Globals.h"
+#include "shell/LayoutScaler.h"
+#include "shell/WindowStack.h"
 
 namespace {
 
@@ -50,15 +51,6 @@ std::shared_ptr<T> layoutClip(const std::string& linkage) {
 constexpr double kLoggerWidth = 640;
 constexpr double kLoggerHeight = 300;
 constexpr double kLoggerTextSize = 15;
-constexpr rt::Color kCoverColor{0x2B, 0x23, 0x40};
-
-// Numbers in their shortest decimal form: 0.625, 1024, 1.3333333333333333.
-std::string shortest(double v) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-  return std::string(buffer, result.ptr);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- logging
@@ -89,10 +81,7 @@ void Main::toggleLogger() {
   logResolution();
 }
 
-void Main::logResolution() {
-  logText("APP SIZE: " + shortest(Globals::APP_WIDTH) + "x" + shortest(Globals::APP_HEIGHT) + " (x" +
-          shortest(Globals::APP_SCALE) + ")");
-}
+void Main::logResolution() { LayoutScaler::logResolution(); }
 
 // ---------------------------------------------------------------- start-up
 
@@ -128,6 +117,9 @@ void Main::makeLayers() {
   windowsCover_mc->setName("windowsCover_mc");
   addChild(windowsCover_mc);
   windowsHolder_mc = layer("windowsHolder_mc");
+  windows = std::make_shared<WindowStack>(windowsHolder_mc, windowsCover_mc);
+  scaler_ = std::make_unique<LayoutScaler>(LayoutScaler::Layers{
+      {windowsHolder_mc, sectionsHolder_mc, transitionHolder_mc, tooltipHolder_mc}, headerHolder_mc, windowsCover_mc});
 }
 
 void Main::start(std::future<BootPackage> boot) {
@@ -227,7 +219,7 @@ void Main::preloadTick() {
 }
 
 void Main::preloaded() {
-  listeners_.on<GlobalEvent>(Globals::getInstance(), GlobalEvent::ON_OPEN_WINDOW, [this](GlobalEvent& e) { onOpenWindow(e); });
+  listeners_.on<GlobalEvent>(Globals::getInstance(), GlobalEvent::ON_OPEN_WINDOW, [this](GlobalEvent& e) { windows->open(e); });
   logText("App Preloaded");
   loadInitialData();
 }
@@ -309,6 +301,7 @@ void Main::build() {
   logText("build");
   header = layoutClip<HeaderMC>("header_mc");
   headerHolder_mc->addChild(header);
+  windows->setHeader(header);
   listeners_.on<GlobalEvent>(Globals::getInstance(), GlobalEvent::ON_OPEN_SECTION, [this](GlobalEvent& e) { onOpenSection(e); });
   AppManager::mainInstance = this;
   AppManager::init();
@@ -328,28 +321,7 @@ void Main::nextState() {
 
 // ---------------------------------------------------------------- resize
 
-void Main::applyResize(double W, double H) {
-  if (W <= 0 || H <= 0) return;
-  const double s = PavikFunctions::getResizedScale(Globals::DEFAULT_WIDTH, Globals::DEFAULT_HEIGHT, W, H, false);
-  const double x0 = W / 2 - Globals::DEFAULT_WIDTH * s / 2;
-  const double y0 = H / 2 - Globals::DEFAULT_HEIGHT * s / 2;
-  for (const auto& layer : {windowsHolder_mc, sectionsHolder_mc, transitionHolder_mc, tooltipHolder_mc}) {
-    layer->setScale(s);
-    layer->setPosition(x0, y0);
-  }
-  headerHolder_mc->setScale(s);
-  Globals::SCREEN_WIDTH = W;
-  Globals::SCREEN_HEIGHT = H;
-  Globals::APP_WIDTH = Globals::DEFAULT_WIDTH - (Globals::DEFAULT_WIDTH * s - W) / s;
-  Globals::APP_HEIGHT = Globals::DEFAULT_HEIGHT - (Globals::DEFAULT_HEIGHT * s - H) / s;
-  Globals::APP_SCALE = s;
-  windowsCover_mc->clear();
-  rt::ShapeStyle cover;
-  cover.fill = kCoverColor;
-  windowsCover_mc->addRect({0, 0, W, H}, cover);
-  logResolution();
-  Globals::resize();
-}
+void Main::applyResize(double W, double H) { scaler_->apply(W, H); }
 
 // ---------------------------------------------------------------- screen change
 
@@ -483,62 +455,4 @@ void Main::nextSectionOpened() {
   currentSection->enable();
   header->enable();
   Globals::complete();
-}
-
-// ---------------------------------------------------------------- windows
-
-void Main::onOpenWindow(GlobalEvent& e) {
-  auto window = std::dynamic_pointer_cast<WindowMC>(AssetManager::library().createClip("window_" + e.windowName + "_mc"));
-  if (!window) {
-    logText("no window named " + e.windowName);
-    return;
-  }
-  Globals::progress();
-  window->windowName = e.windowName;
-  window->windowParams = e.windowParams;
-  if (++totWindows == 1) showCover();
-  e.window_mc = window;
-  WindowMC* w = window.get();
-  // Closing is heard from the start: a window may close before it has reported itself opened,
-  // and its opening's count must then end with it.
-  auto opening = std::make_shared<bool>(true);
-  auto openingEnds = [opening] {
-    if (!*opening) return false;
-    *opening = false;
-    Globals::complete();
-    return true;
-  };
-  window->once(WindowEvent::ON_WINDOW_OPENED, [w, openingEnds](rt::Event&) {
-    if (openingEnds()) w->enable();
-  });
-  window->once(WindowEvent::ON_WINDOW_CLOSING, [this, w, openingEnds](rt::Event&) {
-    openingEnds();
-    Globals::progress();
-    w->disable();
-    w->once(WindowEvent::ON_WINDOW_CLOSED, [this, w](rt::Event&) {
-      auto keep = std::static_pointer_cast<WindowMC>(w->shared_from_this());
-      windowsHolder_mc->removeChild(w);
-      if (--totWindows == 0) hideCover();
-      Globals::complete();
-      rt::Loop::current().post([keep] {});  // released after its own report has been handled
-    });
-  });
-  windowsHolder_mc->addChild(window);
-  window->open();
-}
-
-void Main::showCover() {
-  windowsCover_mc->setVisible(true);
-  if (!Globals::ANIMATE_WINDOWS) return;
-  windowsCover_mc->setAlpha(0);
-  windowsCover_mc->tweenTo({{"alpha", COVER_ALPHA}}, COVER_FADE_SECONDS);
-}
-
-void Main::hideCover() {
-  if (!Globals::ANIMATE_WINDOWS) {
-    windowsCover_mc->setVisible(false);
-    return;
-  }
-  windowsCover_mc->tweenTo({{"alpha", 0}}, COVER_FADE_SECONDS, rt::Easing::quadOut(),
-                           [this] { windowsCover_mc->setVisible(false); });
 }

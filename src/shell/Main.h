@@ -20,14 +20,17 @@ class Stage;
 }
 class GlobalEvent;
 class HeaderMC;
+class LayoutScaler;
 class Logger;
 class OrvanSectionMC;
 class SectionMainLoaderMC;
 class SectionTransitionMC;
 class WindowMC;
+class WindowStack;
 
-// The application's root: owns the display layers, runs start-up behind the loading screen,
-// scales the design area to the display and carries out every navigation the hub is asked for.
+// The application's root: owns the display layers, runs start-up behind the loading screen and
+// carries out every navigation the hub is asked for; the window stack opens the windows and the
+// layout scaler fits the design area to the display.
 class Main : public rt::Container {
  public:
   static constexpr const char* BOOT_PACKAGE = "boot";
@@ -37,8 +40,6 @@ class Main : public rt::Container {
   static constexpr int SECTION_LOAD_ATTEMPTS = 2;
   // Where the child goes when a screen cannot be shown and there is no screen to go back to.
   static constexpr const char* FALLBACK_SECTION = "mundo";
-  static constexpr double COVER_ALPHA = 0.85;
-  static constexpr double COVER_FADE_SECONDS = 0.3;
 
   static inline Main* MAININSTANCE = nullptr;
 
@@ -80,8 +81,8 @@ class Main : public rt::Container {
   std::shared_ptr<OrvanSectionMC> nextSection;
   std::shared_ptr<SectionTransitionMC> transition;
   std::shared_ptr<SectionMainLoaderMC> mainLoader;
+  std::shared_ptr<WindowStack> windows;
   double _state = 0;
-  std::uint32_t totWindows = 0;
   static constexpr std::array<double, 5> v_percents = {0, 20, 30, 90, 100};
 
   // The phase percent of the current loading phase; NaN changes nothing.
@@ -121,11 +122,8 @@ class Main : public rt::Container {
   void curtainGone();
   void nextSectionOpened();
 
-  void onOpenWindow(GlobalEvent& e);
-  void showCover();
-  void hideCover();
-
   rt::Stage& stage_;
+  std::unique_ptr<LayoutScaler> scaler_;
   std::unique_ptr<rt::PackageLoader> applicationLoader_;
   // The names the current and the next screen were asked for by.
   std::string currentSectionName_;

@@ -1,9 +1,7 @@
 #include "windows/WindowConfigMC.h"
 
 #include "kit/buttons/MobileButtonMC.h"
-#include "home/header/HeaderMC.h"
 #include "managers/SoundManager.h"
-#include "shell/Main.h"
 
 void WindowConfigMC::open() {
   refreshOffMarks();
@@ -37,7 +35,7 @@ void WindowConfigMC::toggleSonido() {
 }
 
 void WindowConfigMC::refreshOffMarks() {
-  if (Main::MAININSTANCE && Main::MAININSTANCE->header) Main::MAININSTANCE->header->refreshOffMarks();
+  if (auto shownBy = host()) shownBy->soundSwitchesChanged();
   if (auto b = control<MobileButtonMC>("btnMusica_mc")) b->showOffMark(!SoundManager::musica());
   if (auto b = control<MobileButtonMC>("btnSonido_mc")) b->showOffMark(!SoundManager::sonido());
 }

@@ -4,8 +4,6 @@
 #include "kit/ParamReader.h"
 #include "kit/buttons/MobileButtonMC.h"
 #include "kit/components/roundedshape/RoundedShapeMC.h"
-#include "runtime/PointerEvent.h"
-#include "shell/Main.h"
 
 void WindowContenidoEducativoMC::onConstructed() {
   OrvanWindowMC::onConstructed();
@@ -51,8 +49,7 @@ void WindowContenidoEducativoMC::disable() {
 
 void WindowContenidoEducativoMC::listenToCover() {
   coverPress_.reset();
-  if (!Main::MAININSTANCE || !Main::MAININSTANCE->windowsCover_mc) return;
-  coverPress_ = Main::MAININSTANCE->windowsCover_mc->connect(rt::PointerEvent::POINTER_DOWN, [this](rt::Event&) { close(); });
+  if (auto shownBy = host()) coverPress_ = shownBy->connectCoverPress([this] { close(); });
 }
 
 // A slide still running stops where it is.

@@ -20,10 +20,9 @@ class AppDataTest : public StoreFixture {
   // Loads and counts the "loaded" events dispatched before loadInitialData returned.
   int load() {
     int loaded = 0;
-    const auto id = AppData::getInstance().addEventListener(AppDataEvent::ON_INITIAL_DATA_LOADED,
-                                                            [&loaded](rt::Event&) { ++loaded; });
+    const rt::Connection heard = AppData::getInstance().connect(AppDataEvent::ON_INITIAL_DATA_LOADED,
+                                                                [&loaded](rt::Event&) { ++loaded; });
     AppData::loadInitialData();
-    AppData::getInstance().removeEventListener(id);
     return loaded;
   }
 

@@ -123,10 +123,9 @@ class RunnerTest : public ::testing::Test {
     ApplicationClasses::bind(AssetManager::library().classes());
     install.write("macro2_assets", testpkg::zipped(manifest(leaveOut), {{"p.png", testpkg::pngBytes(8)}}));
     bool loaded = false;
-    const auto id = AssetManager::getInstance().addEventListener("onAssetsLoadeds", [&](rt::Event&) { loaded = true; });
+    const rt::Connection heard = AssetManager::getInstance().connect("onAssetsLoadeds", [&](rt::Event&) { loaded = true; });
     AssetManager::loadAssets(AssetManager::MACRO2_ASSETS);
     ASSERT_TRUE(testpkg::tickUntil(h.clock(), h.loop(), [&] { return loaded; }));
-    AssetManager::getInstance().removeEventListener(id);
   }
 
   // A new game on the stage, laid out by its init.

@@ -50,12 +50,10 @@ class GameSoundsTest : public ::testing::Test {
   bool load(const std::string& package) {
     bool ok = false, done = false;
     auto& assets = AssetManager::getInstance();
-    const auto loaded = assets.addEventListener(AssetManagerEvent::ON_ASSETS_LOADEDS, [&](rt::Event&) { ok = done = true; });
-    const auto failed = assets.addEventListener(AssetManagerEvent::ON_ERROR, [&](rt::Event&) { done = true; });
+    const rt::Connection loaded = assets.connect(AssetManagerEvent::ON_ASSETS_LOADEDS, [&](rt::Event&) { ok = done = true; });
+    const rt::Connection failed = assets.connect(AssetManagerEvent::ON_ERROR, [&](rt::Event&) { done = true; });
     AssetManager::loadAssets(package);
     testpkg::tickUntil(clock, loop, [&] { return done; });
-    assets.removeEventListener(loaded);
-    assets.removeEventListener(failed);
     return ok;
   }
 };

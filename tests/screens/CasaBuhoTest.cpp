@@ -138,7 +138,7 @@ TEST_F(CasaBuho, ContentWindowBrowsesFivePagesAndClosesByItsButtonOrByThePressOn
   app.h.tick(3);
   EXPECT_FALSE(enabled()) << "still closing";
   app.h.advanceTime(400);
-  EXPECT_EQ(app.main->totWindows, 0u);
+  EXPECT_EQ(app.main->windows->count(), 0u);
   EXPECT_TRUE(enabled());
   ASSERT_TRUE(screentest::waitForCoverGone(app));
 
@@ -162,7 +162,7 @@ TEST_F(CasaBuho, ContentWindowBrowsesFivePagesAndClosesByItsButtonOrByThePressOn
   EXPECT_FALSE(enabled());
   EXPECT_EQ(owl.currentItemIndex(), owlPage);
   app.h.advanceTime(400);
-  EXPECT_EQ(app.main->totWindows, 0u);
+  EXPECT_EQ(app.main->windows->count(), 0u);
   EXPECT_TRUE(enabled());
   ASSERT_TRUE(screentest::waitForCoverGone(app));
   tapAndSettle(app, *arrow("btnNext_mc"));

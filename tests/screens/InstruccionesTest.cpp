@@ -86,7 +86,7 @@ TEST(Instrucciones, PagesTurnAndWrapPlayClosesWithoutAResult) {
   EXPECT_EQ(slider.diffX(), stoppedAt);
   EXPECT_EQ(slider.currentItemIndex(), 1u);
   EXPECT_EQ(window->parent(), nullptr);
-  EXPECT_EQ(app.main->totWindows, 0u);
+  EXPECT_EQ(app.main->windows->count(), 0u);
   EXPECT_FALSE(Globals::onProgress());
 }
 

@@ -155,7 +155,7 @@ TEST(Mundo, AboutWindowClosesTheTooltipAndDisablesThePlacesUntilItHasClosed) {
   // Refused while a navigation is under way.
   Globals::progress();
   screentest::tapOn(app, *about);
-  EXPECT_EQ(app.main->totWindows, 0u);
+  EXPECT_EQ(app.main->windows->count(), 0u);
   Globals::complete();
 
   const rt::Point p1 = centreOf(*place(app, "btn1_mc"));
@@ -165,7 +165,7 @@ TEST(Mundo, AboutWindowClosesTheTooltipAndDisablesThePlacesUntilItHasClosed) {
   ASSERT_TRUE(tooltip);
   screentest::tapOn(app, *about);
   EXPECT_FALSE(AppManager::currentTooltip());
-  EXPECT_EQ(app.main->totWindows, 1u);
+  EXPECT_EQ(app.main->windows->count(), 1u);
   ASSERT_EQ(app.main->windowsHolder_mc->numChildren(), 1u);
   auto window = std::dynamic_pointer_cast<WindowMC>(app.main->windowsHolder_mc->getChildAt(0));
   ASSERT_TRUE(window);
@@ -181,7 +181,7 @@ TEST(Mundo, AboutWindowClosesTheTooltipAndDisablesThePlacesUntilItHasClosed) {
   app.h.tick(3);  // closing
   EXPECT_EQ(placesEnabled(), 0);
   app.h.advanceTime(400);
-  EXPECT_EQ(app.main->totWindows, 0u);
+  EXPECT_EQ(app.main->windows->count(), 0u);
   EXPECT_EQ(placesEnabled(), 1);
   EXPECT_TRUE(mundo->headerConfig->functionAcercaDe);
   EXPECT_FALSE(Globals::onProgress());

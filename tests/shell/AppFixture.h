@@ -18,6 +18,7 @@
 #include "shell/Application.h"
 #include "shell/Globals.h"
 #include "shell/Main.h"
+#include "shell/WindowStack.h"
 #include "support/HeadlessStage.h"
 #include "support/ScratchFolder.h"
 #include "support/Waiting.h"

@@ -20,6 +20,7 @@
 #include "runtime/RenderContext.h"
 #include "runtime/Stage.h"
 #include "runtime/Storage.h"
+#include "shell/WindowStack.h"
 #include "runtime/TextField.h"
 #include "sections/SectionCasaBuhoMC.h"
 #include "sections/SectionInicioMC.h"
@@ -173,7 +174,7 @@ TEST_F(Navigation, UnknownScreenOrWindowChangesNothing) {
   app.h.tick(5);
   EXPECT_EQ(app.main->currentSection, current);
   EXPECT_FALSE(Globals::onProgress());
-  EXPECT_EQ(app.main->totWindows, 0u);
+  EXPECT_EQ(app.main->windows->count(), 0u);
 }
 
 TEST_F(Navigation, AWindowThatClosesBeforeItReportsOpenedIsRemovedAndUncounted) {
@@ -181,7 +182,7 @@ TEST_F(Navigation, AWindowThatClosesBeforeItReportsOpenedIsRemovedAndUncounted) 
   auto window = Globals::openWindow("probeHasty");
   ASSERT_TRUE(window);
   EXPECT_EQ(window->parent(), nullptr);
-  EXPECT_EQ(app.main->totWindows, 0u);
+  EXPECT_EQ(app.main->windows->count(), 0u);
   EXPECT_FALSE(Globals::onProgress());
   EXPECT_EQ(ProbeHastyWindowMC::enables, 0);  // the late report changes nothing
   app.h.advanceTime(1000);
@@ -222,9 +223,9 @@ TEST_F(Navigation, AScreensLargePicturesDecodeBehindTheCurtainNotWhenFirstDrawn)
 TEST_F(Navigation, WindowAskedForFromAClosedHandlerKeepsTheCover) {
   auto first = Globals::openWindow("acercaDe");
   ASSERT_TRUE(first);
-  EXPECT_EQ(app.main->totWindows, 1u);
+  EXPECT_EQ(app.main->windows->count(), 1u);
   app.h.advanceTime(1100);
-  EXPECT_NEAR(app.main->windowsCover_mc->alpha(), Main::COVER_ALPHA, 1e-9);
+  EXPECT_NEAR(app.main->windowsCover_mc->alpha(), WindowStack::COVER_ALPHA, 1e-9);
   EXPECT_FALSE(Globals::onProgress());
   std::shared_ptr<WindowMC> second;
   first->once(WindowEvent::ON_WINDOW_CLOSED, [&](rt::Event&) {
@@ -239,7 +240,7 @@ TEST_F(Navigation, WindowAskedForFromAClosedHandlerKeepsTheCover) {
   }
   EXPECT_TRUE(second);
   EXPECT_TRUE(coverAlwaysUp);
-  EXPECT_EQ(app.main->totWindows, 1u);
+  EXPECT_EQ(app.main->windows->count(), 1u);
   EXPECT_EQ(first->parent(), nullptr);
   EXPECT_FALSE(Globals::onProgress());
 }
@@ -249,13 +250,13 @@ TEST_F(Navigation, WindowOpenedWhileTheCoverFadesBringsItBack) {
   app.h.advanceTime(1100);
   first->close();
   app.h.advanceTime(400);  // closed; the cover is fading out
-  EXPECT_EQ(app.main->totWindows, 0u);
-  EXPECT_LT(app.main->windowsCover_mc->alpha(), Main::COVER_ALPHA);
+  EXPECT_EQ(app.main->windows->count(), 0u);
+  EXPECT_LT(app.main->windowsCover_mc->alpha(), WindowStack::COVER_ALPHA);
   EXPECT_TRUE(app.main->windowsCover_mc->visible());
   Globals::openWindow("acercaDe");
   app.h.advanceTime(1200);
   EXPECT_TRUE(app.main->windowsCover_mc->visible());
-  EXPECT_NEAR(app.main->windowsCover_mc->alpha(), Main::COVER_ALPHA, 1e-9);
+  EXPECT_NEAR(app.main->windowsCover_mc->alpha(), WindowStack::COVER_ALPHA, 1e-9);
   EXPECT_FALSE(Globals::onProgress());
 }
 

@@ -1,7 +1,9 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "kit/Params.h"
+#include "kit/windows/WindowHost.h"
 #include "runtime/MovieClip.h"
 
 // Base of every modal window.
@@ -18,7 +20,14 @@ class WindowMC : public rt::MovieClip {
   // Sends "onWindowClosing"; every window extends it with its exit.
   virtual void close();
 
+  // What shows the window; null when nothing does (or it is gone).
+  std::shared_ptr<WindowHost> host() const { return host_.lock(); }
+  void setHost(std::weak_ptr<WindowHost> host) { host_ = std::move(host); }
+
  protected:
   void opened();
   void closed();
+
+ private:
+  std::weak_ptr<WindowHost> host_;
 };
