@@ -5,7 +5,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "../screens/ScreenFixture.h"
 #include "kit/windows/WindowMC.h"
@@ -67,6 +69,28 @@ inline void pressScene(shelltest::App& app) {
   const double w = app.h.stage().stageWidth(), hgt = app.h.stage().stageHeight();
   screentest::pressAt(app, {w / 2, hgt * 0.6});
   screentest::releaseAt(app, {w / 2, hgt * 0.6});
+}
+
+// Plays the game on show with a press before each planned frame (counted from 1, as the timer
+// counts them), calling `afterTick` after every tick, until the game is over. Gives the presses
+// made, or nothing when the game is still going after `maxTicks`.
+inline std::optional<std::size_t> playPlanned(shelltest::App& app, JuegoHidratacionMC& game, const std::vector<int>& plan, int maxTicks,
+                        const std::function<void()>& afterTick = {}) {
+  const auto going = [&] {
+    return game.gameStatus == GameBaseMC::STATUS_PLAYING || game.gameStatus == GameBaseMC::STATUS_ENDING;
+  };
+  std::size_t next = 0;
+  for (int ticks = 0; going(); ++ticks) {
+    if (ticks == maxTicks) return std::nullopt;
+    const int frame = static_cast<int>(game.timer()->currentCount()) + 1;
+    if (next < plan.size() && plan[next] == frame && game.gameStatus == GameBaseMC::STATUS_PLAYING) {
+      pressScene(app);
+      ++next;
+    }
+    app.h.tick();
+    if (afterTick) afterTick();
+  }
+  return next;
 }
 
 }  // namespace runnertest

@@ -85,20 +85,11 @@ TEST(RunnerScreen, APlayerPressingOnPlannedFramesWinsTheLevel) {
   ASSERT_TRUE(closeInstructions(app, *screen));
   auto& game = *screen->juego();
   runnertest::WithoutDrawing fast(app.h);
-  std::size_t next = 0;
-  int ticks = 0;
-  while (game.gameStatus == GameBaseMC::STATUS_PLAYING || game.gameStatus == GameBaseMC::STATUS_ENDING) {
-    const int frame = static_cast<int>(game.timer()->currentCount()) + 1;
-    if (next < plan->size() && (*plan)[next] == frame && game.gameStatus == GameBaseMC::STATUS_PLAYING) {
-      pressScene(app);
-      ++next;
-    }
-    app.h.tick();
-    ASSERT_LT(++ticks, 2000);
-  }
+  const auto presses = runnertest::playPlanned(app, game, *plan, 2000);
+  ASSERT_TRUE(presses);
   EXPECT_TRUE(game.won());
   EXPECT_FALSE(game.splashShown());
-  EXPECT_EQ(next, plan->size());
+  EXPECT_EQ(*presses, plan->size());
   const int drunk = dropsDrunk(game);
   std::ofstream("runner_player.txt") << "winning player: " << game.puntos() << " points, " << drunk
                                      << " drops of 58, " << plan->size() << " presses\n";

@@ -59,23 +59,15 @@ TEST_P(RunnerShapes, TheGaugesStayInTheBandOffTheHeaderAndNeverOverThePuma) {
   const auto plan = runnertest::RunPlanner().plan();
   ASSERT_TRUE(plan);
   runnertest::WithoutDrawing fast(app.h);
-  std::size_t next = 0;
   int hidden = 0, firstHidden = -1;
-  while (game.gameStatus == GameBaseMC::STATUS_PLAYING || game.gameStatus == GameBaseMC::STATUS_ENDING) {
-    const int frame = static_cast<int>(game.timer()->currentCount()) + 1;
-    if (next < plan->size() && (*plan)[next] == frame && game.gameStatus == GameBaseMC::STATUS_PLAYING) {
-      pressScene(app);
-      ++next;
-    }
-    app.h.tick();
+  ASSERT_TRUE(runnertest::playPlanned(app, game, *plan, 1000, [&] {
     const rt::Rect puma = game.personaje()->getBounds(nullptr);
     for (const rt::Rect& g : gauges) {
       if (!overlap(puma, g)) continue;
-      if (firstHidden < 0) firstHidden = frame;
+      if (firstHidden < 0) firstHidden = static_cast<int>(game.timer()->currentCount());
       ++hidden;
     }
-    ASSERT_LT(frame, 1000);
-  }
+  }));
   EXPECT_TRUE(game.won());
   EXPECT_EQ(hidden, 0) << "the puma behind a gauge on " << hidden << " frames, first on frame " << firstHidden;
 }

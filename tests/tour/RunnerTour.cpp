@@ -57,13 +57,7 @@ TEST_P(Tour, Runner) {
   };
   bool flowerUsed = false;
   int flowerFrames = -1, won = -1;
-  std::size_t next = 0;
-  while (game.gameStatus == GameBaseMC::STATUS_PLAYING || game.gameStatus == GameBaseMC::STATUS_ENDING) {
-    if (next < plan->size() && (*plan)[next] == static_cast<int>(game.timer()->currentCount()) + 1) {
-      runnertest::pressScene(app);
-      ++next;
-    }
-    app.h.tick();
+  ASSERT_TRUE(runnertest::playPlanned(app, game, *plan, 2000, [&] {
     if (clearingACactus(game)) once("61_runner_jump_over_cactus");
     for (const auto& e : game.interactivos()) flowerUsed |= e->esFlor() && !e->activo;
     if (flowerUsed && flowerFrames < 0) flowerFrames = 0;
@@ -75,7 +69,7 @@ TEST_P(Tour, Runner) {
       if (!game.personaje()->blinking()) game.personaje()->playChoque();
     }
     if (game.personaje()->blinking() && game.personaje()->alpha() == 0.5) once("63_runner_crash_blinking");
-  }
+  }));
   EXPECT_TRUE(game.won());
   for (const char* name : {"61_runner_jump_over_cactus", "62_runner_flower_bounce", "63_runner_crash_blinking",
                            "64_runner_drink_half_full", "66_runner_win"})
