@@ -27,6 +27,7 @@
 #include "sections/alimentacion/elements/PersonajeAlimentacionMC.h"
 #include "shell/Globals.h"
 #include "shell/Main.h"
+#include "shell/SectionNavigator.h"
 #include "support/HeadlessStage.h"
 
 namespace {
@@ -75,13 +76,13 @@ class Busiest {
   std::string renderer() const { return h_.rendererName(); }
 
  private:
-  JuegoAlimentacionMC& game() { return *app_.main().currentSection->child<JuegoAlimentacionMC>("juego_mc"); }
+  JuegoAlimentacionMC& game() { return *app_.main().navigator->currentSection->child<JuegoAlimentacionMC>("juego_mc"); }
 
   bool open(const char* name) {
-    auto* before = app_.main().currentSection.get();
+    auto* before = app_.main().navigator->currentSection.get();
     if (std::string(name) != "inicio") Globals::openSection(name);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (app_.main().currentSection.get() == before || !app_.main().currentSection || Globals::onProgress()) {
+    while (app_.main().navigator->currentSection.get() == before || !app_.main().navigator->currentSection || Globals::onProgress()) {
       if (std::chrono::steady_clock::now() > deadline) return false;
       h_.tick();
       std::this_thread::yield();  // the package worker decodes in real time

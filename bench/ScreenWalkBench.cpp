@@ -36,6 +36,7 @@
 #include "sections/SectionMundoMC.h"
 #include "shell/Globals.h"
 #include "shell/Main.h"
+#include "shell/SectionNavigator.h"
 #include "support/BenchApp.h"
 #include "support/BenchProcess.h"
 
@@ -113,7 +114,7 @@ class Walk {
   // The owl's pages of the screen on show.
   void owlPageTurns(const char* step) {
     Main& main = app_.main();
-    if (auto next = main.currentSection ? main.currentSection->findByPath("content_mc/btnNext_mc") : nullptr) {
+    if (auto next = main.navigator->currentSection ? main.navigator->currentSection->findByPath("content_mc/btnNext_mc") : nullptr) {
       measurePageTurns(step, *next);
     }
   }
@@ -132,7 +133,7 @@ class Walk {
   template <class T>
   bool reach(const char* step) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!(dynamic_cast<T*>(app_.main().currentSection.get()) && !Globals::onProgress())) {
+    while (!(dynamic_cast<T*>(app_.main().navigator->currentSection.get()) && !Globals::onProgress())) {
       if (std::chrono::steady_clock::now() > deadline) {
         std::printf("  %s: not reached\n", step);
         return false;
@@ -167,7 +168,7 @@ class Walk {
 
   void tap(const char* path) {
     Main& main = app_.main();
-    if (auto object = main.currentSection ? main.currentSection->findByPath(path) : nullptr) tapAt(*object);
+    if (auto object = main.navigator->currentSection ? main.navigator->currentSection->findByPath(path) : nullptr) tapAt(*object);
   }
 
   void tapAt(const rt::DisplayObject& object) {

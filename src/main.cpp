@@ -20,7 +20,7 @@ namespace {
 // Runs the game until the window is closed. Everything made here is gone when it returns.
 void runGame() {
   // Read while the window and renderer open, which is most of the wait for the first frame.
-  auto boot = Main::readBootPackageAhead();
+  auto boot = Startup::readBootPackageAhead();
   rt::RealClock clock;
   rt::Loop loop(clock, settings::kFrameRate);
   rt::DisplayOptions options;

@@ -12,9 +12,9 @@ namespace bench {
 
 namespace {
 
-std::future<Main::BootPackage> readBootPackageAhead() {
+std::future<Startup::BootPackage> readBootPackageAhead() {
   rt::Storage::redirectInstallFolder(PACKAGES_DIR);
-  return Main::readBootPackageAhead();
+  return Startup::readBootPackageAhead();
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ class BenchApp {
 
  private:
   std::filesystem::path privateFolder_;
-  std::future<Main::BootPackage> boot_;
+  std::future<Startup::BootPackage> boot_;
   testsupport::HeadlessStage h_;
   std::unique_ptr<rt::HttpClient> http_;
   std::shared_ptr<Main> main_;

@@ -3,9 +3,9 @@
 #include "home/tooltip/TooltipEvent.h"
 #include "home/tooltip/TooltipMC.h"
 #include "managers/AssetManager.h"
+#include "runtime/Container.h"
 #include "runtime/Debug.h"
 #include "shell/Globals.h"
-#include "shell/Main.h"
 
 void AppManager::init() {
   rt::debugOutput("INIT APP MANAGER");
@@ -14,13 +14,13 @@ void AppManager::init() {
 
 void AppManager::showTooltip(const std::string& text, bool arrowBelow, double x, double y, double seconds) {
   closeTooltip();
-  if (!mainInstance) return;
+  auto layer = state().tooltipLayer.lock();
+  if (!layer) return;
   auto tooltip = std::dynamic_pointer_cast<TooltipMC>(AssetManager::library().createClip("tooltip_mc"));
   if (!tooltip) {
     rt::debugOutput("tooltip_mc is not a tooltip");
     return;
   }
-  auto layer = mainInstance->tooltipHolder_mc;
   layer->addChild(tooltip);
   tooltip->open(text, arrowBelow, x, y, seconds);
   std::weak_ptr<TooltipMC> weak = tooltip;
@@ -40,7 +40,4 @@ void AppManager::closeTooltip() {
   tooltip->close();
 }
 
-void AppManager::reset() {
-  state() = State{};
-  mainInstance = nullptr;
-}
+void AppManager::reset() { state() = State{}; }

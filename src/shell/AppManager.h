@@ -4,15 +4,17 @@
 
 #include "kit/ServiceState.h"
 
-class Main;
+namespace rt {
+class Container;
+}
 class TooltipMC;
 
 // Starts the navigation once start-up is over and owns the one current tooltip.
 class AppManager {
  public:
-  static inline Main* mainInstance = nullptr;
-
   static void init();
+  // Where tooltips are shown; none are before it is given.
+  static void setTooltipLayer(std::shared_ptr<rt::Container> layer) { state().tooltipLayer = std::move(layer); }
   static void showTooltip(const std::string& text, bool arrowBelow = true, double x = 0, double y = 0,
                           double seconds = 0);
   static void closeTooltip();
@@ -20,9 +22,10 @@ class AppManager {
 
   static void reset();
 
-  // The tooltip on show; the running application owns it.
+  // The tooltip on show and its layer; the running application owns them.
   struct State {
     std::shared_ptr<TooltipMC> tooltip;
+    std::weak_ptr<rt::Container> tooltipLayer;
   };
 
  private:

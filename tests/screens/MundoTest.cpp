@@ -68,7 +68,7 @@ TEST(Mundo, EachPlaceSoundsAndNamesItselfAndOnlyTheTopicsLeadAnywhere) {
     // Slid away or lifted where it went down: either way the child stays on the map.
     screentest::releaseAt(app, (c.name[0] == '1' || c.name[0] == '4') ? rt::Point{p.x + 40, p.y} : p);
     app.h.tick(3);
-    EXPECT_FALSE(app.main->nextSection) << c.button;
+    EXPECT_FALSE(app.main->navigator->nextSection) << c.button;
     EXPECT_EQ(AppManager::currentTooltip(), tooltip) << "buttonOut leaves the tooltip";
     previous = tooltip;
   }
@@ -122,7 +122,7 @@ TEST(Mundo, WaterfallsStepEveryThirdTickUntilTheMapClosesWhichAlsoClosesTheToolt
   auto tooltip = AppManager::currentTooltip();
   ASSERT_TRUE(tooltip);
   screentest::releaseAt(app, p1);  // to the food topic; the map closes at once
-  EXPECT_TRUE(app.main->nextSection);
+  EXPECT_TRUE(app.main->navigator->nextSection);
   EXPECT_FALSE(AppManager::currentTooltip());
   const int frozenA = a->currentFrame();
   const int frozenB = b->currentFrame();

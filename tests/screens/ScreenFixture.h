@@ -48,7 +48,7 @@ bool tapShowsLoading(shelltest::App& app, const rt::DisplayObject& object) {
   tapOn(app, object);
   bool indicator = false;
   const bool reached = app.tickUntil([&] {
-    if (auto curtain = app.main->transition)
+    if (auto curtain = app.main->navigator->transition)
       if (auto cargando = curtain->child<rt::MovieClip>("cargando_mc")) indicator |= cargando->visible();
     return app.sectionAs<T>() != nullptr && !Globals::onProgress();
   });
@@ -95,7 +95,7 @@ inline void pressControl(shelltest::App& app, const OrvanWindowMC& window, const
 // From a fresh start to the world map, through the start screen's play button.
 inline bool reachMundo(shelltest::App& app) {
   if (!app.reach<SectionInicioMC>()) return false;
-  auto play = app.main->currentSection->find<MobileButtonMC>("cartel_mc/btnJugar_mc");
+  auto play = app.main->navigator->currentSection->find<MobileButtonMC>("cartel_mc/btnJugar_mc");
   if (!play) return false;
   app.h.tick(40);  // the sign settles before the child can aim at it
   tapOn(app, *play);

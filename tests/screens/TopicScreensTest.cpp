@@ -80,27 +80,27 @@ TEST(TopicScreens, GameBackAndOwlHouseRefuseInputWhileANavigationRuns) {
   App app;
   ASSERT_TRUE(screentest::reachMundo(app));
   ASSERT_TRUE(tapAndReach<SectionMacro1MC>(app, *mundoPlace(app, "btn1_mc")));
-  auto topic = app.main->currentSection;
+  auto topic = app.main->navigator->currentSection;
   auto game = topic->find<MobileButtonMC>("content_mc/btnJuego_mc");
   auto casa = topic->child<MobileButtonMC>("btnCasaBuho_mc");
   ASSERT_TRUE(game && casa);
   // While the busy counter is up, none of the three does anything.
   Globals::progress();
   for (const auto& button : {game, casa, back(app)}) screentest::tapOn(app, *button);
-  EXPECT_FALSE(app.main->nextSection);
+  EXPECT_FALSE(app.main->navigator->nextSection);
   Globals::complete();
 
   // A second tap on any of them while the change to the owl's house runs does nothing.
   screentest::tapOn(app, *casa);
-  auto requested = app.main->nextSection;
+  auto requested = app.main->navigator->nextSection;
   ASSERT_TRUE(std::dynamic_pointer_cast<SectionCasaBuhoMC>(requested));
   for (int i = 0; i < 4; ++i) {
     app.h.tick(2);
     for (const auto& button : {casa, game, back(app)}) screentest::tapOn(app, *button);
-    EXPECT_EQ(app.main->nextSection, requested);
+    EXPECT_EQ(app.main->navigator->nextSection, requested);
   }
   ASSERT_TRUE(app.reach<SectionCasaBuhoMC>());
-  EXPECT_EQ(app.main->currentSection, requested);
+  EXPECT_EQ(app.main->navigator->currentSection, requested);
   EXPECT_EQ(requested->sectionParams, kCasaBuhoFromMacro1);
   const auto& lines = Main::loggedLines();
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
@@ -117,7 +117,7 @@ TEST(TopicScreens, HydrationTopicOnAPhoneShapeAndItsOwlHouse) {
   const double top = 384 - Globals::APP_HEIGHT / 2, bottom = 384 + Globals::APP_HEIGHT / 2;
   ASSERT_GT(top, 100);
   EXPECT_TRUE(tapShowsLoading<SectionMacro2MC>(app, *mundoPlace(app, "btn4_mc")));
-  auto topic = app.main->currentSection;
+  auto topic = app.main->navigator->currentSection;
   EXPECT_FALSE(topic->getChildByName("animacion_mc"));
   const double fondoX = topic->getChildByName("fondo_mc")->x();
   for (const char* name : {"fondo_mc", "content_mc"}) EXPECT_DOUBLE_EQ(topic->getChildByName(name)->y(), top) << name;

@@ -206,7 +206,7 @@ TEST_F(Trivia, WrongAnswerShowsItsMarkThenANewQuestionOnANewScreen) {
   ASSERT_TRUE(app.tickUntil([&] { return navigations > 0; }, 120));
   EXPECT_GE(app.h.clock().nowMs() - markStoppedMs, SectionTriviaMC::PAUSA_RESULTADO_MS - 1e-6);
   EXPECT_LT(app.h.clock().nowMs() - markStoppedMs, SectionTriviaMC::PAUSA_RESULTADO_MS + app.h.loop().tickMs());
-  EXPECT_TRUE(app.main->transition) << "through the hub, with its curtain";
+  EXPECT_TRUE(app.main->navigator->transition) << "through the hub, with its curtain";
   ASSERT_TRUE(app.tickUntil([&] { return app.sectionAs<SectionTriviaMC>() && app.section() != trivia && !Globals::onProgress(); }));
   auto* next = app.sectionAs<SectionTriviaMC>();
   EXPECT_EQ(next->game(), "hidratacion");

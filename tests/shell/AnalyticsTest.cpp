@@ -81,7 +81,7 @@ TEST(Analytics, OneEventPerScreenSetUpReachesTheServer) {
   TrackManager::init(configFor(server));
   ASSERT_TRUE(TrackManager::hasClient());
   Globals::openSection("inicio");
-  ASSERT_TRUE(app.tickUntil([&] { return app.main->currentSection && !Globals::onProgress() && server.bodies().size() == 1; }));
+  ASSERT_TRUE(app.tickUntil([&] { return app.main->navigator->currentSection && !Globals::onProgress() && server.bodies().size() == 1; }));
   app.h.tick(30);
   ASSERT_EQ(server.bodies().size(), 1u);
   const auto body = nlohmann::json::parse(server.bodies()[0]);

@@ -18,6 +18,7 @@
 #include "shell/Application.h"
 #include "shell/Globals.h"
 #include "shell/Main.h"
+#include "shell/SectionNavigator.h"
 #include "shell/WindowStack.h"
 #include "support/HeadlessStage.h"
 #include "support/ScratchFolder.h"
@@ -43,10 +44,10 @@ class App {
     http.reset();
   }
 
-  OrvanSectionMC* section() const { return main->currentSection.get(); }
+  OrvanSectionMC* section() const { return main->navigator->currentSection.get(); }
   template <class T>
   T* sectionAs() const {
-    return dynamic_cast<T*>(main->currentSection.get());
+    return dynamic_cast<T*>(main->navigator->currentSection.get());
   }
   // Ticks until the condition holds; false when `maxTicks` have passed and at least
   // `minRealSeconds` of real time too.

@@ -61,7 +61,7 @@ TEST(DisplayShape, TheScreenOnShowPlacesItsEdgePartsAgainWhenTheShapeChanges) {
     ASSERT_TRUE(app.reach<SectionInicioMC>());
     if (std::string(c.screen) != "inicio") {
       auto screen = Globals::openSection(c.screen, c.params);
-      ASSERT_TRUE(app.tickUntil([&] { return app.main->currentSection == screen && !Globals::onProgress(); }));
+      ASSERT_TRUE(app.tickUntil([&] { return app.main->navigator->currentSection == screen && !Globals::onProgress(); }));
     }
     for (const auto& [w, h] : {std::pair{2340, 1080}, std::pair{768, 1024}, std::pair{1024, 768}}) {
       SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
@@ -86,7 +86,7 @@ TEST(DisplayShape, ThePhonesBackKeyActsAsTheHeadersBackButtonWhereOneShows) {
   EXPECT_TRUE(app.sectionAs<SectionInicioMC>());
 
   auto macro = Globals::openSection("macro1");
-  ASSERT_TRUE(app.tickUntil([&] { return app.main->currentSection == macro && !Globals::onProgress(); }));
+  ASSERT_TRUE(app.tickUntil([&] { return app.main->navigator->currentSection == macro && !Globals::onProgress(); }));
 
   // A text field with the focus keeps the key for itself.
   auto field = std::make_shared<rt::EditableText>();
@@ -94,7 +94,7 @@ TEST(DisplayShape, ThePhonesBackKeyActsAsTheHeadersBackButtonWhereOneShows) {
   app.h.stage().setFocus(field.get());
   app.h.pressKey(SDLK_AC_BACK);
   app.h.tick(60);
-  EXPECT_EQ(app.main->currentSection, macro);
+  EXPECT_EQ(app.main->navigator->currentSection, macro);
   app.h.stage().setFocus(nullptr);
   field->removeFromParent();
 
@@ -104,7 +104,7 @@ TEST(DisplayShape, ThePhonesBackKeyActsAsTheHeadersBackButtonWhereOneShows) {
   app.h.advanceTime(1500);
   app.h.pressKey(SDLK_AC_BACK);
   app.h.tick(60);
-  EXPECT_EQ(app.main->currentSection, macro);
+  EXPECT_EQ(app.main->navigator->currentSection, macro);
   window->close();
   app.h.advanceTime(1500);
 

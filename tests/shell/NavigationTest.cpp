@@ -38,18 +38,20 @@ class ProbeSectionMC : public OrvanSectionMC {
   static inline std::vector<std::string> calls;
   static inline bool oldScreenGoneAtInit = false;
   static inline std::shared_ptr<HeaderConfig> headerAtInit;
+  // The application's root, which the probe looks at.
+  static inline Main* root = nullptr;
 
   void init() override {
     OrvanSectionMC::init();
     calls.push_back("init");
-    auto* holder = Main::MAININSTANCE->sectionsHolder_mc.get();
+    auto* holder = root->sectionsHolder_mc.get();
     oldScreenGoneAtInit = holder->numChildren() == 1 && holder->getChildAt(0).get() == this;
-    headerAtInit = Main::MAININSTANCE->header->config();
+    headerAtInit = root->header->config();
     headerConfig->showHeader = true;
     headerConfig->showVolver = true;
   }
   void open() override {
-    calls.push_back(Main::MAININSTANCE->transition ? "open under the curtain" : "open");
+    calls.push_back(root->navigator->transition ? "open under the curtain" : "open");
     OrvanSectionMC::open();
   }
   void enable() override { calls.push_back("enable"); }
@@ -105,6 +107,7 @@ class Navigation : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(app.reach<SectionInicioMC>());
     addProbeScreens();
+    ProbeSectionMC::root = app.main.get();
   }
   // Ticks through a screen change, noting whether the curtain showed its loading indicator.
   bool changeTo(const std::string& name) {
@@ -112,21 +115,21 @@ class Navigation : public ::testing::Test {
     EXPECT_TRUE(requested);
     bool indicatorShown = false;
     EXPECT_TRUE(app.tickUntil([&] {
-      if (auto t = app.main->transition)
+      if (auto t = app.main->navigator->transition)
         if (auto c = t->child<rt::MovieClip>("cargando_mc")) indicatorShown |= c->visible();
-      return app.main->currentSection == requested && !Globals::onProgress();
+      return app.main->navigator->currentSection == requested && !Globals::onProgress();
     }));
     return indicatorShown;
   }
 };
 
 TEST_F(Navigation, ScreenChangeRunsItsStepsInOrder) {
-  auto old = app.main->currentSection;
+  auto old = app.main->navigator->currentSection;
   auto next = std::dynamic_pointer_cast<ProbeSectionMC>(Globals::openSection("probe"));
   ASSERT_TRUE(next);
-  EXPECT_EQ(app.main->nextSection, next);
+  EXPECT_EQ(app.main->navigator->nextSection, next);
   EXPECT_TRUE(Globals::onProgress());
-  EXPECT_TRUE(app.tickUntil([&] { return app.main->currentSection == next; }));
+  EXPECT_TRUE(app.tickUntil([&] { return app.main->navigator->currentSection == next; }));
   EXPECT_FALSE(Globals::onProgress());
   EXPECT_TRUE(ProbeSectionMC::oldScreenGoneAtInit);
   EXPECT_NE(ProbeSectionMC::headerAtInit, next->headerConfig);  // the header takes the record after init
@@ -134,7 +137,7 @@ TEST_F(Navigation, ScreenChangeRunsItsStepsInOrder) {
   EXPECT_TRUE(app.main->header->visible());
   EXPECT_EQ(ProbeSectionMC::calls, (std::vector<std::string>{"init", "open", "enable"}));
   EXPECT_EQ(old->parent(), nullptr);
-  EXPECT_FALSE(app.main->transition);
+  EXPECT_FALSE(app.main->navigator->transition);
 
   // Requesting the screen on show makes a new one with a fresh record.
   ProbeSectionMC::calls.clear();
@@ -142,22 +145,22 @@ TEST_F(Navigation, ScreenChangeRunsItsStepsInOrder) {
   ASSERT_TRUE(again);
   EXPECT_NE(again, next);
   EXPECT_EQ(ProbeSectionMC::calls, (std::vector<std::string>{"disable"}));
-  EXPECT_TRUE(app.tickUntil([&] { return app.main->currentSection == again && !Globals::onProgress(); }));
+  EXPECT_TRUE(app.tickUntil([&] { return app.main->navigator->currentSection == again && !Globals::onProgress(); }));
   EXPECT_NE(again->headerConfig, next->headerConfig);
 }
 
 TEST_F(Navigation, AScreenWithItsOwnOpeningIsEnabledWhenItReportsOpenedAndOnlyOnce) {
   auto next = std::dynamic_pointer_cast<ProbeAnimatedSectionMC>(Globals::openSection("probeAnimated"));
   ASSERT_TRUE(next);
-  ASSERT_TRUE(app.tickUntil([&] { return next->parent() && !app.main->transition; }));
+  ASSERT_TRUE(app.tickUntil([&] { return next->parent() && !app.main->navigator->transition; }));
   app.h.tick(30);  // its animation runs: no input yet
   EXPECT_EQ(ProbeSectionMC::calls, (std::vector<std::string>{"init", "open"}));
   EXPECT_TRUE(Globals::onProgress());
-  EXPECT_EQ(app.main->nextSection, next);
+  EXPECT_EQ(app.main->navigator->nextSection, next);
 
   next->reportOpened();
   EXPECT_EQ(ProbeSectionMC::calls, (std::vector<std::string>{"init", "open", "enable"}));
-  EXPECT_EQ(app.main->currentSection, next);
+  EXPECT_EQ(app.main->navigator->currentSection, next);
   EXPECT_FALSE(Globals::onProgress());
   next->reportOpened();  // a repeated report changes nothing
   EXPECT_EQ(ProbeSectionMC::calls, (std::vector<std::string>{"init", "open", "enable"}));
@@ -166,13 +169,13 @@ TEST_F(Navigation, AScreenWithItsOwnOpeningIsEnabledWhenItReportsOpenedAndOnlyOn
 }
 
 TEST_F(Navigation, UnknownScreenOrWindowChangesNothing) {
-  auto current = app.main->currentSection;
+  auto current = app.main->navigator->currentSection;
   EXPECT_FALSE(Globals::openSection("noExiste"));
   EXPECT_EQ(Main::loggedLines().back(), "no screen named noExiste");
   EXPECT_FALSE(Globals::openWindow("noExiste"));
   EXPECT_EQ(Main::loggedLines().back(), "no window named noExiste");
   app.h.tick(5);
-  EXPECT_EQ(app.main->currentSection, current);
+  EXPECT_EQ(app.main->navigator->currentSection, current);
   EXPECT_FALSE(Globals::onProgress());
   EXPECT_EQ(app.main->windows->count(), 0u);
 }
@@ -267,11 +270,11 @@ TEST_F(Navigation, AScreenWhosePackageFailsTwiceLeadsBackToTheScreenBefore) {
   folder.write("macro1_assets.pkg", std::string("not a package"));
   rt::Storage::redirectInstallFolder(folder.path());
   auto debug = std::make_unique<testsupport::DebugLines>();
-  const auto oldScreen = app.main->currentSection;
+  const auto oldScreen = app.main->navigator->currentSection;
 
   auto asked = Globals::openSection("probeMacro");
   ASSERT_TRUE(asked);
-  const bool back = app.tickUntil([&] { return app.main->currentSection != oldScreen && !Globals::onProgress(); });
+  const bool back = app.tickUntil([&] { return app.main->navigator->currentSection != oldScreen && !Globals::onProgress(); });
   const auto debugLines = debug->lines();
   debug.reset();
   rt::Storage::redirectInstallFolder(std::filesystem::current_path());
@@ -281,9 +284,9 @@ TEST_F(Navigation, AScreenWhosePackageFailsTwiceLeadsBackToTheScreenBefore) {
   const auto& logged = Main::loggedLines();
   EXPECT_NE(std::find(logged.begin(), logged.end(), "screen probeMacro could not be loaded, back to inicio"), logged.end());
   EXPECT_TRUE(app.sectionAs<SectionInicioMC>());
-  EXPECT_NE(app.main->currentSection, asked);
+  EXPECT_NE(app.main->navigator->currentSection, asked);
   EXPECT_EQ(oldScreen->parent(), nullptr);
-  EXPECT_FALSE(app.main->transition);
+  EXPECT_FALSE(app.main->navigator->transition);
   EXPECT_TRUE(std::find(ProbeSectionMC::calls.begin(), ProbeSectionMC::calls.end(), "init") == ProbeSectionMC::calls.end());
   changeTo("probe");  // navigation works again
   EXPECT_TRUE(app.sectionAs<ProbeSectionMC>());
@@ -324,7 +327,7 @@ TEST(StartupFailure, AMissingStartupPackageAsksForAPressAndTriesAgain) {
     App app(1024, 768, folder.path());
     // The package is looked for on a worker thread, in real time: a busy machine takes more ticks.
     app.tickUntil([&] {
-      auto shown = app.main->currentSection ? app.main->currentSection->child<rt::DisplayObject>("aviso_mc") : nullptr;
+      auto shown = app.main->navigator->currentSection ? app.main->navigator->currentSection->child<rt::DisplayObject>("aviso_mc") : nullptr;
       return shown && shown->visible();
     });
     app.h.tick(300);
@@ -333,14 +336,14 @@ TEST(StartupFailure, AMissingStartupPackageAsksForAPressAndTriesAgain) {
       EXPECT_NE(std::find(lines.begin(), lines.end(), c.logged), lines.end());
     }
     EXPECT_EQ(std::find(lines.begin(), lines.end(), "build"), lines.end());
-    auto loader = std::dynamic_pointer_cast<SectionMainLoaderMC>(app.main->currentSection);
+    auto loader = std::dynamic_pointer_cast<SectionMainLoaderMC>(app.main->navigator->currentSection);
     ASSERT_TRUE(loader);
     EXPECT_LE(loader->tmpPercent(), c.stoppedAt);
     auto message = loader->child<rt::DisplayObject>("aviso_mc");
     auto field = loader->find<rt::TextField>("aviso_mc/aviso_txt");
     ASSERT_TRUE(message && field);
     EXPECT_TRUE(message->visible());
-    EXPECT_EQ(field->text(), Main::STARTUP_PROBLEM_TEXT);
+    EXPECT_EQ(field->text(), Startup::STARTUP_PROBLEM_TEXT);
     EXPECT_FALSE(loader->child<rt::DisplayObject>("percent_mc")->visible());
 
     std::filesystem::copy_file(c.missing, folder / c.missing);

@@ -9,6 +9,8 @@
 #include "home/sectiontransition/SectionMainLoaderMC.h"
 #include "kit/logger/Logger.h"
 #include "sections/SectionInicioMC.h"
+#include "shell/LoadingProgress.h"
+#include "shell/Startup.h"
 
 namespace {
 
@@ -59,18 +61,31 @@ TEST(Startup, LoadingNumberClimbsOneStepPerFrameThroughEveryWholeNumber) {
 
 TEST(Startup, PhaseTargetsAndNaNIgnored) {
   App app;
-  Main& main = *app.main;
-  auto loader = main.mainLoader;
+  Startup& startup = *app.main->startup;
+  auto loader = startup.mainLoader;
   ASSERT_TRUE(loader);
-  struct Case { double state; double phasePercent; double expected; };
+  struct Case { std::size_t phase; double phasePercent; double expected; };
   for (const Case& c : std::vector<Case>{{0, 100, 20}, {0, 50, 10}, {1, 0, 20}, {1, 100, 30}, {2, 0, 30},
                                          {2, 100, 90}, {3, 0, 90}, {3, 100, 100}, {3, 250, 100}, {2, -5, 30}}) {
-    main._state = c.state;
-    main.setLoadingPercent(c.phasePercent);
-    EXPECT_DOUBLE_EQ(loader->percent(), c.expected) << c.state << " " << c.phasePercent;
+    startup.progress().setPhase(c.phase);
+    startup.setLoadingPercent(c.phasePercent);
+    EXPECT_DOUBLE_EQ(loader->percent(), c.expected) << c.phase << " " << c.phasePercent;
   }
-  main.setLoadingPercent(NAN);
+  startup.setLoadingPercent(NAN);
   EXPECT_DOUBLE_EQ(loader->percent(), 30);
+}
+
+// The phase indexes the table of slices: advancing past the last phase, or being set beyond it,
+// must stay on the last slice rather than read past the table's end.
+TEST(LoadingProgress, APhasePastTheLastStaysOnTheLastSlice) {
+  LoadingProgress progress;
+  for (int i = 0; i < 6; ++i) progress.nextPhase();
+  EXPECT_EQ(progress.phase(), LoadingProgress::LAST_PHASE);
+  EXPECT_DOUBLE_EQ(progress.overallPercent(0), 90);
+  EXPECT_DOUBLE_EQ(progress.overallPercent(100), 100);
+  progress.setPhase(40);
+  EXPECT_EQ(progress.phase(), LoadingProgress::LAST_PHASE);
+  EXPECT_DOUBLE_EQ(progress.overallPercent(50), 95);
 }
 
 TEST(Startup, ResizeRule) {

@@ -30,3 +30,5 @@ void LogBook::showIn(const std::shared_ptr<Logger>& panel) {
   if (!panel) return;
   for (const auto& line : book().stamped) panel->logText(line);
 }
+
+std::shared_ptr<Logger> LogBook::panel() { return book().panel.lock(); }

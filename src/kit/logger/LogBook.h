@@ -16,6 +16,8 @@ class LogBook {
   static void clear();
   // The panel receives every stamped line so far, then each new one, while it exists.
   static void showIn(const std::shared_ptr<Logger>& panel);
+  // The panel the lines are shown in, if it still exists.
+  static std::shared_ptr<Logger> panel();
 
   // The running application owns it.
   struct State {
