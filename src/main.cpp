@@ -9,7 +9,6 @@
 #include "BuildSettings.h"
 #include "runtime/Clock.h"
 #include "runtime/Display.h"
-#include "runtime/HttpClient.h"
 #include "runtime/Loop.h"
 #include "runtime/Stage.h"
 #include "shell/Application.h"
@@ -35,8 +34,7 @@ void runGame() {
     stage->setSize(options.windowWidth, options.windowHeight);
   }
   loop.setParticipant(stage.get());
-  rt::HttpClient http(loop);
-  auto application = std::make_unique<Application>();
+  auto application = std::make_unique<Application>(loop);
   auto root = Main::create(*stage, std::move(boot));
   loop.run();
   loop.setParticipant(nullptr);

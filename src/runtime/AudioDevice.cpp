@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "runtime/Debug.h"
+#include "runtime/RuntimeScope.h"
 
 namespace rt {
 
@@ -14,7 +15,9 @@ namespace {
 constexpr const char* kSilentDriver = "dummy";
 constexpr int kBufferFrames = 1024;  // about 23 ms of latency
 
-AudioDevice* created = nullptr;
+// Counted for the process, not per device: a slot kept from a device that has gone never matches
+// a sound of the next one on the same channel.
+std::uint64_t lastToken = 0;
 
 int mixerVolume(double volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME)); }
 
@@ -41,16 +44,17 @@ std::string tryOpen(const std::string& driver) {
 }
 }  // namespace
 
-AudioDevice& AudioDevice::instance() {
-  static AudioDevice* device = [] {
-    created = new AudioDevice();  // lives for the whole process, past static destruction
-    created->openOn({});
-    return created;
-  }();
-  return *device;
+AudioDevice& AudioDevice::instance() { return RuntimeScope::current().audio(); }
+
+bool AudioDevice::isOpen() { return RuntimeScope::current().audioOpen(); }
+
+std::unique_ptr<AudioDevice> AudioDevice::openForScope() {
+  std::unique_ptr<AudioDevice> device(new AudioDevice());
+  device->openOn({});
+  return device;
 }
 
-bool AudioDevice::isOpen() { return created && created->ready_; }
+AudioDevice::~AudioDevice() { close(); }
 
 void AudioDevice::open(const std::string& driver) {
   AudioDevice& device = instance();
@@ -98,8 +102,8 @@ MixerSlot AudioDevice::start(Mix_Chunk* chunk, bool repeat, double volume) {
     if (Mix_Playing(channel)) continue;
     Mix_Volume(channel, mixerVolume(volume));
     if (Mix_PlayChannel(channel, chunk, repeat ? -1 : 0) != channel) return {};
-    owners_[channel] = ++lastToken_;
-    return {channel, lastToken_};
+    owners_[channel] = ++lastToken;
+    return {channel, lastToken};
   }
   return {};
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,10 @@ struct MixerSlot {
   std::uint64_t token = 0;
 };
 
-// The process-wide audio output (SDL_mixer). Every sound is a chunk on a channel, in one fixed
-// sample format, so decoded sounds stay valid whatever the hardware runs at. When no output can be
-// opened it falls back to SDL's dummy output: the game runs silently with the same bookkeeping.
+// The audio output (SDL_mixer) of the current runtime scope. Every sound is a chunk on a channel,
+// in one fixed sample format, so decoded sounds stay valid whatever the hardware runs at. When no
+// output can be opened it falls back to SDL's dummy output: the game runs silently with the same
+// bookkeeping.
 class AudioDevice {
  public:
   static constexpr int kFrequency = 44100;
@@ -25,7 +27,7 @@ class AudioDevice {
   static constexpr int kBytesPerFrame = kChannels * 2;  // 16-bit samples
   static constexpr int kMixerChannels = 32;
 
-  // The device, opened on first use.
+  // The current runtime scope's device, opened on first use.
   static AudioDevice& instance();
   // Whether the device was opened and is ready, without opening it. On the loop thread.
   static bool isOpen();
@@ -47,8 +49,15 @@ class AudioDevice {
   static double framesToMs(std::uint64_t frames) { return static_cast<double>(frames) * 1000.0 / kFrequency; }
   static std::uint64_t msToFrames(double ms);
 
+  // Closes the output: what plays stops.
+  ~AudioDevice();
+  AudioDevice(const AudioDevice&) = delete;
+  AudioDevice& operator=(const AudioDevice&) = delete;
+
  private:
+  friend class RuntimeScope;
   AudioDevice() = default;
+  static std::unique_ptr<AudioDevice> openForScope();
   void openOn(const std::string& driver);
   void close();
   bool owns(const MixerSlot& slot) const;
@@ -56,7 +65,6 @@ class AudioDevice {
   bool ready_ = false;
   bool silent_ = false;
   std::vector<std::uint64_t> owners_;
-  std::uint64_t lastToken_ = 0;
 };
 
 }  // namespace rt

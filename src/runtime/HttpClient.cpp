@@ -11,7 +11,6 @@ namespace rt {
 
 namespace {
 
-HttpClient* currentClient = nullptr;
 
 // Answers of the servers we talk to are small; a runaway body must not eat the device's memory.
 constexpr std::size_t kMaxBodyBytes = 4 * 1024 * 1024;
@@ -50,11 +49,10 @@ void HttpRequest::finish(const HttpResponse& response) {
   if (done) done(response);
 }
 
-HttpClient::HttpClient(Loop& loop) : loop_(loop) {
+HttpClient::HttpClient(Loop& loop) : loop_(loop), registration_(RuntimeScope::current().httpSlot(), this) {
   initialiseCurlOnce();
   multi_ = curl_multi_init();
   pollId_ = loop_.onPoll([this] { poll(); });
-  currentClient = this;
 }
 
 HttpClient::~HttpClient() {
@@ -71,15 +69,15 @@ HttpClient::~HttpClient() {
     request->done_ = nullptr;
   }
   curl_multi_cleanup(multi_);
-  if (currentClient == this) currentClient = nullptr;
 }
 
 HttpClient& HttpClient::current() {
-  assert(currentClient && "no HTTP client exists");
-  return *currentClient;
+  HttpClient* client = RuntimeScope::current().http();
+  assert(client && "no HTTP client exists");
+  return *client;
 }
 
-bool HttpClient::exists() { return currentClient != nullptr; }
+bool HttpClient::exists() { return RuntimeScope::current().http() != nullptr; }
 
 std::shared_ptr<HttpRequest> HttpClient::postForm(const std::string& url, const FormVariables& variables,
                                                   double timeoutMs, HttpRequest::Completion done) {

@@ -8,6 +8,7 @@
 
 #include "runtime/EventDispatcher.h"
 #include "runtime/FormEncoding.h"
+#include "runtime/RuntimeScope.h"
 
 namespace rt {
 
@@ -66,7 +67,7 @@ class HttpClient {
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
 
-  // The client of this run; there is at most one at a time.
+  // The client of the current runtime scope: the last one made there or in an enclosing scope.
   static HttpClient& current();
   static bool exists();
 
@@ -96,6 +97,7 @@ class HttpClient {
   void* multi_ = nullptr;
   std::map<void*, std::shared_ptr<HttpRequest>> pending_;
   std::vector<std::pair<std::shared_ptr<HttpRequest>, HttpResponse>> failed_;
+  RuntimeScope::Registration<HttpClient> registration_;
 };
 
 }  // namespace rt

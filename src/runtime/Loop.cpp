@@ -5,25 +5,23 @@
 namespace rt {
 
 namespace {
-Loop* currentLoop = nullptr;
 constexpr const char* kPoll = "poll";
 }  // namespace
 
 Loop::Loop(Clock& clock, double ticksPerSecond)
-    : clock_(clock), ticksPerSecond_(ticksPerSecond), timers_(clock), tweens_(clock) {
-  currentLoop = this;
-}
-
-Loop::~Loop() {
-  if (currentLoop == this) currentLoop = nullptr;
-}
+    : clock_(clock),
+      ticksPerSecond_(ticksPerSecond),
+      timers_(clock),
+      tweens_(clock),
+      registration_(RuntimeScope::current().loopSlot(), this) {}
 
 Loop& Loop::current() {
-  assert(currentLoop && "no loop exists");
-  return *currentLoop;
+  Loop* loop = RuntimeScope::current().loop();
+  assert(loop && "no loop exists");
+  return *loop;
 }
 
-bool Loop::exists() { return currentLoop != nullptr; }
+bool Loop::exists() { return RuntimeScope::current().loop() != nullptr; }
 
 ListenerId Loop::onTick(std::function<void()> fn) {
   return tickListeners_.addEventListener(ENTER_FRAME, [fn = std::move(fn)](Event&) { fn(); });

@@ -6,6 +6,7 @@
 
 #include "runtime/Clock.h"
 #include "runtime/EventDispatcher.h"
+#include "runtime/RuntimeScope.h"
 #include "runtime/Scheduler.h"
 #include "runtime/Tweener.h"
 
@@ -30,11 +31,11 @@ class Loop {
   static constexpr double STALL_TICKS = 5;
 
   Loop(Clock& clock, double ticksPerSecond);
-  ~Loop();
+  ~Loop() = default;
   Loop(const Loop&) = delete;
   Loop& operator=(const Loop&) = delete;
 
-  // The loop of this run; there is exactly one at a time.
+  // The loop of the current runtime scope: the last one made there or in an enclosing scope.
   static Loop& current();
   static bool exists();
 
@@ -77,6 +78,7 @@ class Loop {
   std::mutex postedMutex_;
   std::deque<std::function<void()>> posted_;
   std::uint64_t tickCount_ = 0;
+  RuntimeScope::Registration<Loop> registration_;
 };
 
 }  // namespace rt

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "runtime/RuntimeScope.h"
+
 #if defined(_WIN32)
 #include <io.h>
 #else
@@ -22,15 +24,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path& privateRedirect() {
-  static fs::path p;
-  return p;
-}
+fs::path& privateRedirect() { return RuntimeScope::current().privateFolder; }
 
-fs::path& installRedirect() {
-  static fs::path p;
-  return p;
-}
+fs::path& installRedirect() { return RuntimeScope::current().installFolder; }
 
 fs::path utf8Path(std::string_view text) {
   return fs::path(std::u8string(text.begin(), text.end()));

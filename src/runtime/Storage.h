@@ -30,7 +30,8 @@ class Storage {
 
   // The application's per-user private folder (SDL's preference path, made if missing).
   static Storage privateFolder(const std::string& organisation, const std::string& application);
-  // Tests send the private folder elsewhere; an empty path restores SDL's.
+  // Tests send the private folder elsewhere, for the current runtime scope; an empty path restores
+  // SDL's.
   static void redirectPrivateFolder(std::filesystem::path folder);
 
   // Where a file installed with the application may be, in the order they are tried: next to the
@@ -42,7 +43,8 @@ class Storage {
   // `problem` names every place looked in and what was found there.
   static std::optional<std::filesystem::path> firstFileIn(const std::vector<std::filesystem::path>& places,
                                                           std::uintmax_t maxBytes, std::string& problem);
-  // Tests send the install folder elsewhere; an empty path restores the real one.
+  // Tests send the install folder elsewhere, for the current runtime scope; an empty path restores
+  // the real one.
   static void redirectInstallFolder(std::filesystem::path folder);
 
   // Every byte of a regular file of at most `maxBytes`. Never throws and never blocks on a pipe.

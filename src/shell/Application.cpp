@@ -1,3 +1,3 @@
 #include "shell/Application.h"
 
-Application::Application() { Globals::setServerPath(Globals::SERVER_PATH); }
+Application::Application(rt::Loop& loop) : http_(loop) { Globals::setServerPath(Globals::SERVER_PATH); }

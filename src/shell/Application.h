@@ -7,21 +7,30 @@
 #include "managers/AssetManager.h"
 #include "managers/SoundManager.h"
 #include "managers/TrackManager.h"
+#include "runtime/HttpClient.h"
+#include "runtime/RuntimeScope.h"
 #include "shell/AppManager.h"
 #include "shell/Globals.h"
 
 // The services of one run as one object: made at start, it holds what the static calls of
-// Globals, AppData, SoundManager and the other services work on; destroyed, it takes all of it
-// with it (sounds silenced, loads cancelled, listeners gone), and the next one starts afresh.
+// Globals, AppData, SoundManager and the other services work on, and the runtime's own (the HTTP
+// client, the audio output, the storage folders); destroyed, it takes all of it with it (sounds
+// silenced, requests and loads cancelled, listeners gone), and the next one starts afresh.
 class Application {
  public:
-  Application();
+  // Runs on `loop`, which outlives it.
+  explicit Application(rt::Loop& loop);
   ~Application() = default;
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
+  rt::HttpClient& http() { return http_; }
+
  private:
-  // Made in this order and torn down in the reverse one: sounds and loads go before what they use.
+  // Made in this order and torn down in the reverse one: sounds, loads and requests go before
+  // what they use.
+  rt::RuntimeScope runtime_;
+  rt::HttpClient http_;
   ServiceState<LogBook::State> log_;
   ServiceState<Globals::State> globals_;
   ServiceState<PHPGateway::State> gateway_;

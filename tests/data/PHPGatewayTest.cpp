@@ -169,7 +169,7 @@ TEST_F(GatewayTest, AnUntrustedCertificateIsRefused) {
   standin::Server server(std::make_unique<httplib::SSLServer>((root / "cert.pem").c_str(), (root / "key.pem").c_str()));
 
   std::optional<rt::HttpResponse> response;
-  http.postForm(server.url("https"), {{"a", "1"}}, 2000, [&](const rt::HttpResponse& r) { response = r; });
+  http().postForm(server.url("https"), {{"a", "1"}}, 2000, [&](const rt::HttpResponse& r) { response = r; });
   ASSERT_TRUE(tickUntil([&] { return response.has_value(); }));
   EXPECT_FALSE(response->received);
   EXPECT_NE(response->error.find("certificate"), std::string::npos) << response->error;
@@ -181,8 +181,8 @@ TEST_F(GatewayTest, AnUntrustedCertificateIsRefused) {
 TEST_F(GatewayTest, CompletionsRunOnlyOnTheLoopAndNeverAfterCancel) {
   standin::Server server;
   int kept = 0, cancelled = 0;
-  http.postForm(server.url(), {}, 2000, [&](const rt::HttpResponse& r) { kept += r.received; });
-  auto dropped = http.postForm(server.url(), {}, 2000, [&](const rt::HttpResponse&) { ++cancelled; });
+  http().postForm(server.url(), {}, 2000, [&](const rt::HttpResponse& r) { kept += r.received; });
+  auto dropped = http().postForm(server.url(), {}, 2000, [&](const rt::HttpResponse&) { ++cancelled; });
   dropped->cancel();
   EXPECT_FALSE(dropped->pending());
   ASSERT_TRUE(settle());

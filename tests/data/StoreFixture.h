@@ -71,7 +71,7 @@ class StoreFixture : public ::testing::Test {
   static constexpr const char* kVersion = "9.8.7";
 
   void SetUp() override {
-    application = std::make_unique<Application>();
+    application = std::make_unique<Application>(loop);
     ASSERT_FALSE(scratch.path().empty());
     root = scratch.path();
     saveFolder = root / "save";
@@ -87,11 +87,7 @@ class StoreFixture : public ::testing::Test {
     PHPGateway::TIMEOUT_MS = 2000;
   }
 
-  void TearDown() override {
-    application.reset();
-    rt::Storage::redirectPrivateFolder({});
-    rt::Storage::redirectInstallFolder({});
-  }
+  void TearDown() override { application.reset(); }
 
   fs::path savePath() const { return saveFolder / AppData::fileName; }
   std::string saved() const { return readBytes(savePath()); }
@@ -116,7 +112,7 @@ class StoreFixture : public ::testing::Test {
   bool tickUntil(const std::function<bool()>& done, int realMs = 5000) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
     while (!done() && std::chrono::steady_clock::now() < deadline) {
-      http.waitForNetwork(20);
+      http().waitForNetwork(20);
       loop.tick();
     }
     return done();
@@ -124,7 +120,7 @@ class StoreFixture : public ::testing::Test {
 
   // Ticks until every request has ended and its completion has run.
   bool settle(int realMs = 5000) {
-    return tickUntil([this] { return http.pendingCount() == 0; }, realMs);
+    return tickUntil([this] { return http().pendingCount() == 0; }, realMs);
   }
 
   // Moves the manual clock on tick by tick, so timers fire when they are due.
@@ -136,7 +132,9 @@ class StoreFixture : public ::testing::Test {
     }
   }
 
-  // Every service's state, fresh for each test.
+  rt::HttpClient& http() { return application->http(); }
+
+  // Every service's state and the runtime's, fresh for each test.
   std::unique_ptr<Application> application;
   testsupport::ScratchFolder scratch{"store-test"};
   fs::path root, saveFolder, installFolder;
@@ -144,5 +142,4 @@ class StoreFixture : public ::testing::Test {
   standin::Port refusing{standin::Port::Kind::Refusing};
   rt::ManualClock clock;
   rt::Loop loop{clock, 30};
-  rt::HttpClient http{loop};
 };

@@ -14,6 +14,7 @@
 #include "managers/SoundManager.h"
 #include "sections/hidratacion/JuegoHidratacionMC.h"
 #include "sections/hidratacion/data/HidratacionData.h"
+#include "shell/Application.h"
 #include "shell/ApplicationClasses.h"
 #include "shell/Globals.h"
 #include "support/HeadlessStage.h"
@@ -101,24 +102,21 @@ class RunnerTest : public ::testing::Test {
  protected:
   testsupport::HeadlessStage h{1024, 768};
   testpkg::InstallFolder install;
+  std::unique_ptr<Application> application;
   std::shared_ptr<JuegoHidratacionMC> game;
 
   void SetUp() override { SetUpWith({}); }
   void TearDown() override {
     if (game) game->removeFromParent();
     game.reset();
-    AssetManager::reset();
-    SoundManager::reset();
-    Globals::reset();
+    application.reset();
     HidratacionData::SHOW_MONTANAS = true;
     HidratacionData::TESTING = false;
   }
 
   // The package without the named symbols.
   void SetUpWith(const std::vector<std::string>& leaveOut) {
-    Globals::reset();
-    AssetManager::reset();
-    SoundManager::reset();
+    application = std::make_unique<Application>(h.loop());
     AssetManager::init();
     ApplicationClasses::bind(AssetManager::library().classes());
     install.write("macro2_assets", testpkg::zipped(manifest(leaveOut), {{"p.png", testpkg::pngBytes(8)}}));

@@ -7,6 +7,7 @@
 #include "events/AssetManagerEvent.h"
 #include "managers/AssetManager.h"
 #include "managers/SoundManager.h"
+#include "runtime/RuntimeScope.h"
 #include "runtime/Storage.h"
 
 namespace {
@@ -32,19 +33,16 @@ const GameSound kGameSounds[] = {
 class GameSoundsTest : public ::testing::Test {
  protected:
   rt::ManualClock clock;
+  // The test's own audio output and install folder, gone with it.
+  rt::RuntimeScope runtime;
   rt::Loop loop{clock, 30};
+  ServiceState<AssetManager::State> assetState;
+  ServiceState<SoundManager::State> soundState;
 
   void SetUp() override {
-    AssetManager::reset();
     AssetManager::init();
-    SoundManager::reset();
     // Tests run in the build folder, where the packages are built next to the game.
     rt::Storage::redirectInstallFolder(std::filesystem::current_path());
-  }
-  void TearDown() override {
-    rt::Storage::redirectInstallFolder({});
-    SoundManager::reset();
-    AssetManager::reset();
   }
 
   bool load(const std::string& package) {

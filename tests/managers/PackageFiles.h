@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "events/AssetManagerEvent.h"
+#include "kit/ServiceState.h"
 #include "managers/AssetManager.h"
 #include "runtime/Clock.h"
 #include "runtime/Loop.h"
@@ -59,12 +60,9 @@ class PackageTest : public ::testing::Test {
   rt::ManualClock clock;
   rt::Loop loop{clock, 30};
   InstallFolder install;
+  ServiceState<AssetManager::State> assetState;
 
-  void SetUp() override {
-    AssetManager::reset();
-    AssetManager::init();
-  }
-  void TearDown() override { AssetManager::reset(); }
+  void SetUp() override { AssetManager::init(); }
 
   // Loads the packages of the install folder and waits until each is announced loaded.
   void loadAll(const std::vector<std::string>& packages) {

@@ -35,18 +35,15 @@ testpkg::Bytes soundPackage(const std::string& package, const std::vector<std::p
 
 class SoundManagerTest : public testpkg::PackageTest {
  protected:
+  ServiceState<SoundManager::State> soundState;
+
   void SetUp() override {
     PackageTest::SetUp();
-    SoundManager::reset();
     SoundManager::init();
     install.write("app_assets", soundPackage("app_assets", {{"loop_mundo.mp3", kWorldLoop}, {"snd_boton.mp3", kButton}}));
     install.write("macro2_assets",
                   soundPackage("macro2_assets", {{"loop_arcade2.mp3", kArcadeLoop}, {"snd_gota.mp3", kDrop}}));
     loadAll({"app_assets", "macro2_assets"});
-  }
-  void TearDown() override {
-    SoundManager::reset();
-    PackageTest::TearDown();
   }
 
   void advance(double ms) {

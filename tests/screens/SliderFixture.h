@@ -16,6 +16,7 @@
 #include "runtime/Picture.h"
 #include "runtime/Storage.h"
 #include "runtime/Surface.h"
+#include "shell/Application.h"
 #include "shell/ApplicationClasses.h"
 #include "support/HeadlessStage.h"
 
@@ -35,11 +36,12 @@ inline rt::PicturePtr solidPicture(double width, double height) {
 class SliderFixture : public ::testing::Test {
  protected:
   testsupport::HeadlessStage h{1024, 768};
+  // Fresh services and install folder for each test, gone with it.
+  Application application{h.loop()};
   std::shared_ptr<rt::Container> layer = std::make_shared<rt::Container>();
   std::vector<std::string> events;
 
   void SetUp() override {
-    AssetManager::reset();
     AssetManager::init();
     ApplicationClasses::bind(AssetManager::library().classes());
     rt::Storage::redirectInstallFolder(std::filesystem::current_path());
@@ -62,7 +64,6 @@ class SliderFixture : public ::testing::Test {
     ASSERT_FALSE(AssetManager::library().join(std::move(test)).has_value());
     h.stage().addChild(layer);
   }
-  void TearDown() override { AssetManager::reset(); }
 
   // A slider of the given pages at (x, y) of a layer scaled by `scale`, set up and enabled.
   std::shared_ptr<MultimediaSliderMC> makeSlider(const std::vector<std::string>& pages, double scale = 1, double x = 0,

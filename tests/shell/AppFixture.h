@@ -11,7 +11,6 @@
 #include "managers/AssetManager.h"
 #include "managers/SoundManager.h"
 #include "managers/TrackManager.h"
-#include "runtime/HttpClient.h"
 #include "runtime/Storage.h"
 #include "sections/OrvanSectionMC.h"
 #include "shell/AppManager.h"
@@ -31,17 +30,16 @@ class App {
   // `installFolder`: where the packages are read from (the build folder when empty).
   explicit App(int width = 1024, int height = 768, const std::filesystem::path& installFolder = {})
       : h(width, height) {
+    application = std::make_unique<Application>(h.loop());
+    // The application's own: they go with it.
     rt::Storage::redirectPrivateFolder(privateFolder_.path());
     rt::Storage::redirectInstallFolder(installFolder.empty() ? std::filesystem::current_path() : installFolder);
-    http = std::make_unique<rt::HttpClient>(h.loop());
-    application = std::make_unique<Application>();
     main = Main::create(h.stage());
   }
   ~App() {
     main->removeFromParent();
     main.reset();
     application.reset();
-    http.reset();
   }
 
   OrvanSectionMC* section() const { return main->navigator->currentSection.get(); }
@@ -66,8 +64,7 @@ class App {
 
  public:
   testsupport::HeadlessStage h;
-  std::unique_ptr<rt::HttpClient> http;
-  // Every service's state, fresh for each App.
+  // Every service's state and the runtime's, fresh for each App.
   std::unique_ptr<Application> application;
   std::shared_ptr<Main> main;
 };
