@@ -5,6 +5,7 @@
 #include "runtime/Library.h"
 #include "runtime/Shape.h"
 #include "runtime/Surface.h"
+#include "support/ClipDefinitions.h"
 #include "support/DebugLines.h"
 
 namespace {
@@ -21,14 +22,7 @@ Keyframe place(int frame, std::string symbol, std::string instance, std::string 
   return k;
 }
 
-std::shared_ptr<rt::ClipDefinition> clipDef(int frames, std::vector<TimelineLayer> layers = {},
-                                            std::string className = "") {
-  auto d = std::make_shared<rt::ClipDefinition>();
-  d->frames = frames;
-  d->layers = std::move(layers);
-  d->className = std::move(className);
-  return d;
-}
+using testsupport::clipDef;
 
 // A class bound by name: stops its timeline and looks for its button when built.
 class PanelMC : public rt::MovieClip {

@@ -5,6 +5,7 @@
 #include "runtime/Debug.h"
 #include "runtime/Library.h"
 #include "runtime/MovieClip.h"
+#include "support/ClipDefinitions.h"
 #include "support/DebugLines.h"
 
 namespace {
@@ -29,12 +30,7 @@ Keyframe emptyKey(int frame) {
   return k;
 }
 
-std::shared_ptr<rt::ClipDefinition> clipDef(int frames, std::vector<TimelineLayer> layers = {}) {
-  auto d = std::make_shared<rt::ClipDefinition>();
-  d->frames = frames;
-  d->layers = std::move(layers);
-  return d;
-}
+using testsupport::clipDef;
 
 // A library holding the given clips plus "part" (1 frame), "other" (1 frame) and "spinner"
 // (a 10-frame clip that plays on its own).

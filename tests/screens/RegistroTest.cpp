@@ -18,8 +18,7 @@ namespace {
 
 using shelltest::App;
 
-// The test's private folder stands in for the real one, whatever the names.
-std::string saveFileBytes() { return rt::Storage::privateFolder("", "").read(AppData::fileName, 1 << 20).bytes; }
+using screentest::saveFileBytes;
 
 nlohmann::ordered_json saveFile() { return nlohmann::ordered_json::parse(saveFileBytes()); }
 

@@ -92,6 +92,13 @@ inline void pressControl(shelltest::App& app, const OrvanWindowMC& window, const
   tapOn(app, *button);
 }
 
+// The save file's bytes in the test's private folder, which stands in for the real one; "unread"
+// when there is none.
+inline std::string saveFileBytes() {
+  const auto file = rt::Storage::privateFolder("", "").read(AppData::fileName, std::size_t{1} << 20);
+  return file.ok() ? file.bytes : "unread";
+}
+
 // From a fresh start to the world map, through the start screen's play button.
 inline bool reachMundo(shelltest::App& app) {
   if (!app.reach<SectionInicioMC>()) return false;

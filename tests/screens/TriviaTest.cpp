@@ -48,10 +48,7 @@ class Trivia : public ::testing::Test {
   App app;
 };
 
-std::string saveFileBytes() {
-  const auto file = rt::Storage::privateFolder("", "").read(AppData::fileName, std::size_t{1} << 20);
-  return file.ok() ? file.bytes : "unread";
-}
+using screentest::saveFileBytes;
 std::filesystem::file_time_type saveFileTime() {
   return std::filesystem::last_write_time(rt::Storage::privateFolder("", "").pathOf(AppData::fileName));
 }
