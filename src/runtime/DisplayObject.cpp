@@ -46,17 +46,27 @@ void DisplayObject::setAlpha(double v) {
 void DisplayObject::setVisible(bool v) { assign(visible_, v); }
 
 namespace {
-std::uint64_t currentEpoch = 1;
+std::uint64_t epochNow = 1;
 }  // namespace
 
-std::uint64_t DisplayObject::startEpoch() { return ++currentEpoch; }
+std::uint64_t DisplayObject::startEpoch() { return ++epochNow; }
+
+std::uint64_t DisplayObject::currentEpoch() { return epochNow; }
 
 void DisplayObject::markChanged() {
-  // An object stamped in this epoch has its ancestors stamped too: the walk stops there.
-  for (DisplayObject* o = this; o && o->changedEpoch_ != currentEpoch; o = o->parent_) {
-    o->changedEpoch_ = currentEpoch;
+  // An object whose content is stamped in this epoch has its ancestors stamped too: the walk
+  // stops there.
+  for (DisplayObject* o = this; o && o->contentEpoch_ != epochNow; o = o->parent_) {
+    o->changedEpoch_ = o->contentEpoch_ = epochNow;
     for (DisplayObject* user : o->maskUsers_) user->markChanged();
   }
+}
+
+void DisplayObject::markPlacementChanged() {
+  if (changedEpoch_ == epochNow) return;  // its parent and mask users are stamped already
+  changedEpoch_ = epochNow;
+  for (DisplayObject* user : maskUsers_) user->markChanged();
+  if (parent_) parent_->markChanged();
 }
 
 double DisplayObject::concatenatedAlpha() const {

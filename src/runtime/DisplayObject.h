@@ -83,10 +83,16 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   // subtrees above know they are stale. Setters call it when a value really changes; a class
   // whose drawing depends on state of its own calls it when that state changes.
   void markChanged();
+  // Only this object's own transform, opacity or visibility changed: what it draws in its own
+  // coordinates is the same, so a composite of it kept by the renderer still holds.
+  void markPlacementChanged();
   // Whether this object or anything under it (or its mask) changed since `epoch` began.
   bool changedSince(std::uint64_t epoch) const { return changedEpoch_ >= epoch; }
+  // The same without this object's own transform, opacity and visibility.
+  bool contentChangedSince(std::uint64_t epoch) const { return contentEpoch_ >= epoch; }
   // Starts a new epoch and returns it: changes from now on are stamped with it.
   static std::uint64_t startEpoch();
+  static std::uint64_t currentEpoch();
 
   // Geometry.
   Matrix localMatrix() const { return Matrix::fromTransform(x_, y_, scaleX_, scaleY_, rotation_); }
@@ -144,7 +150,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   void assign(T& field, T value) {
     if (field == value) return;
     field = value;
-    markChanged();
+    markPlacementChanged();
   }
 
   double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
@@ -156,6 +162,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   std::shared_ptr<DisplayObject> mask_;
   std::vector<DisplayObject*> maskUsers_;  // objects this one masks; they unregister when they go
   std::uint64_t changedEpoch_ = 0;
+  std::uint64_t contentEpoch_ = 0;
 };
 
 using DisplayObjectPtr = std::shared_ptr<DisplayObject>;

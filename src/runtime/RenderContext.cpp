@@ -6,6 +6,7 @@
 #include "runtime/Container.h"
 #include "runtime/Debug.h"
 #include "runtime/DisplayObject.h"
+#include "runtime/FontRegistry.h"
 #include "runtime/Loop.h"
 #include "runtime/Picture.h"
 #include "runtime/PictureDecoder.h"
@@ -61,7 +62,7 @@ struct CacheSlot {
   RasterScale producedFor;
   bool dirty = true;
   std::uint64_t productions = 0;
-  std::uint64_t lastUsedTick = 0;
+  std::shared_ptr<std::uint64_t> lastUsed = std::make_shared<std::uint64_t>(0);
 
   void release() {
     destroyIfAlive(texture, rendererAlive);
@@ -81,26 +82,50 @@ struct RenderContext::PictureTexture {
   SDL_Texture* texture = nullptr;
   std::weak_ptr<bool> rendererAlive;
   int width = 0, height = 0;
-  std::uint64_t lastUsedTick = 0;
+  UseTick lastUsed = std::make_shared<std::uint64_t>(0);
   ~PictureTexture() { destroyIfAlive(texture, rendererAlive); }
 };
 
-// Two target textures a masked object and its mask are drawn into, and (software renderer) the
-// texture their CPU combination is uploaded to. One per mask nesting depth, reused every frame.
+// Target textures a masked subtree and its mask are drawn into before they are combined: the
+// mask's on both renderers, the subtree's too on the software renderer (on the GPU it is drawn
+// straight into its composition). One per mask nesting depth.
 struct RenderContext::Layer {
   SDL_Texture* content = nullptr;
   SDL_Texture* mask = nullptr;
-  SDL_Texture* combined = nullptr;
   int width = 0, height = 0;
   std::weak_ptr<bool> rendererAlive;
+  UseTick lastUsed = std::make_shared<std::uint64_t>(0);
   std::vector<Uint32> contentPixels, maskPixels;
   void release() {
-    for (SDL_Texture** t : {&content, &mask, &combined}) {
+    for (SDL_Texture** t : {&content, &mask}) {
       destroyIfAlive(*t, rendererAlive);
       *t = nullptr;
     }
   }
   ~Layer() { release(); }
+};
+
+// A masked subtree's last composition and what it was composed for. Its texture holds the
+// result premultiplied (GPU: a target texture) or straight (software: uploaded from the CPU).
+struct RenderContext::Composite {
+  SDL_Texture* texture = nullptr;
+  int width = 0, height = 0;
+  std::weak_ptr<bool> rendererAlive;
+  std::weak_ptr<const DisplayObject> owner;
+  bool valid = false;  // false while nothing is kept, or a picture in it was still decoding
+  std::uint64_t epoch = 0;
+  std::uint64_t fonts = 0;
+  Matrix toTarget, maskMatrix;
+  double alpha = 0;
+  SDL_Rect area{};  // where on the target it was composed
+  UseTick lastUsed = std::make_shared<std::uint64_t>(0);
+  std::vector<std::weak_ptr<std::uint64_t>> uses;  // of the textures drawn into it
+  void release() {
+    destroyIfAlive(texture, rendererAlive);
+    texture = nullptr;
+    valid = false;
+  }
+  ~Composite() { release(); }
 };
 
 RenderContext::RenderContext(SDL_Renderer* renderer) : renderer_(renderer), alive_(std::make_shared<bool>(true)) {
@@ -124,7 +149,7 @@ RenderContext::RenderContext(SDL_Renderer* renderer) : renderer_(renderer), aliv
 RenderContext::~RenderContext() {
   decoder_.reset();
   pictures_.clear();
-  layerPool_.clear();
+  releaseCompositions();
   for (auto& weak : slots_) {
     if (auto slot = weak.lock()) slot->release();
   }
@@ -135,7 +160,19 @@ std::size_t RenderContext::textureCount() const {
   for (const auto& weak : slots_) {
     if (auto slot = weak.lock(); slot && slot->texture) ++n;
   }
+  for (const auto& entry : composites_) n += entry.second->texture != nullptr;
+  for (const auto& layer : layerPool_) n += (layer->content != nullptr) + (layer->mask != nullptr);
   return n;
+}
+
+void RenderContext::releaseCompositions() {
+  composites_.clear();
+  layerPool_.clear();
+}
+
+void RenderContext::markUsed(const UseTick& used) {
+  *used = tick_;
+  for (Composite* c : composing_) c->uses.push_back(used);
 }
 
 void RenderContext::beginFrame() {
@@ -154,11 +191,17 @@ void RenderContext::dropUnused() {
   const auto stale = [this](std::uint64_t lastUsed) {
     return lastUsed != frameTick_ && tick_ - lastUsed > kUnusedTicksBeforeDrop;
   };
-  std::erase_if(pictures_, [&](const auto& entry) { return stale(entry.second->lastUsedTick); });
+  std::erase_if(pictures_, [&](const auto& entry) { return stale(*entry.second->lastUsed); });
+  std::erase_if(composites_, [&](const auto& entry) {
+    return entry.second->owner.expired() || stale(*entry.second->lastUsed);
+  });
+  for (auto& layer : layerPool_) {
+    if (stale(*layer->lastUsed)) layer = std::make_unique<Layer>();
+  }
   std::erase_if(slots_, [&](const std::weak_ptr<CacheSlot>& weak) {
     auto slot = weak.lock();
     if (!slot) return true;
-    if (!stale(slot->lastUsedTick)) return false;
+    if (!stale(*slot->lastUsed)) return false;
     slot->release();
     return true;
   });
@@ -244,7 +287,7 @@ void RenderContext::drawCached(CachedSurface& cache, const Producer& produce, co
       }
     }
   }
-  slot.lastUsedTick = tick_;
+  markUsed(slot.lastUsed);
   if (!slot.texture) return;
   SDL_SetTextureScaleMode(slot.texture, smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   const Matrix texToLocal = translation(slot.origin.x, slot.origin.y) * scaling(1 / slot.imageScaleX, 1 / slot.imageScaleY);
@@ -297,7 +340,11 @@ SDL_Texture* RenderContext::pictureTexture(const Picture& picture, double wantW,
       startDecoding(picture, w, h);
       return nullptr;
     }
-    if (decoding_.contains(picture.id())) return nullptr;  // drawn once it has arrived
+    if (decoding_.contains(picture.id())) {
+      // Drawn once it has arrived: what is composed without it must not be kept.
+      for (Composite* c : composing_) c->valid = false;
+      return nullptr;
+    }
     const SDL_Surface* source = picture.pixels();
     if (!source) return nullptr;
     SurfacePtr scaled;
@@ -307,7 +354,7 @@ SDL_Texture* RenderContext::pictureTexture(const Picture& picture, double wantW,
     if (!best) return nullptr;
   }
   if (gathering_) return nullptr;
-  best->lastUsedTick = tick_;
+  markUsed(best->lastUsed);
   usedW = best->width;
   usedH = best->height;
   return best->texture;
@@ -320,7 +367,7 @@ RenderContext::PictureTexture* RenderContext::addPictureTexture(const Picture& p
   entry->rendererAlive = alive_;
   entry->width = pixels.w;
   entry->height = pixels.h;
-  entry->lastUsedTick = tick_;
+  *entry->lastUsed = tick_;
   return pictures_.emplace(picture.id(), std::move(entry))->second.get();
 }
 
@@ -408,6 +455,43 @@ Uint32 maskedPixel(Uint32 premultipliedContent, Uint32 maskPixel) {
   return a << 24 | channel(16) | channel(8) | channel(0);
 }
 
+bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+// The whole-pixel move that takes `was` to `now`, when that is all that differs.
+std::optional<SDL_Point> wholePixelShift(const Matrix& was, const Matrix& now) {
+  if (was.a != now.a || was.b != now.b || was.c != now.c || was.d != now.d) return std::nullopt;
+  const double dx = now.tx - was.tx, dy = now.ty - was.ty;
+  const double x = std::round(dx), y = std::round(dy);
+  if (!near(dx, x, 1e-6) || !near(dy, y, 1e-6)) return std::nullopt;
+  return SDL_Point{static_cast<int>(x), static_cast<int>(y)};
+}
+
+// Room to grow, so a masked subtree that moves or grows a little does not remake its textures.
+int grown(int size) { return (size + 63) / 64 * 64; }
+
+// The rectangle, in the mask's own coordinates, of a mask that draws one plain opaque rectangle
+// and nothing else: a bare shape, or containers whose only drawn part is such a shape, each
+// placed without rotation or shear.
+std::optional<Rect> plainRectOf(const DisplayObject& mask) {
+  if (mask.mask() || mask.alpha() < 1) return std::nullopt;
+  if (const auto* shape = dynamic_cast<const Shape*>(&mask)) return shape->plainRect();
+  const Container* c = mask.asContainer();
+  if (!c || !mask.contentBounds().isEmpty()) return std::nullopt;
+  const DisplayObject* only = nullptr;
+  for (const auto& child : c->children()) {
+    if (!child->visible() || child->alpha() <= 0 || child->localBounds().isEmpty()) continue;
+    if (only) return std::nullopt;
+    only = child.get();
+  }
+  if (!only || !axisAligned(only->localMatrix())) return std::nullopt;
+  const std::optional<Rect> inner = plainRectOf(*only);
+  if (!inner) return std::nullopt;
+  return only->localMatrix().applyToRect(*inner);
+}
+
 }  // namespace
 
 void RenderContext::drawTree(DisplayObject& root) {
@@ -417,7 +501,7 @@ void RenderContext::drawTree(DisplayObject& root) {
   } else {
     SDL_GetRendererOutputSize(renderer_, &w, &h);
   }
-  clip_ = {0, 0, w, h};
+  clip_ = reach_ = {0, 0, w, h};
   SDL_RenderSetClipRect(renderer_, nullptr);
   drawObject(root, Matrix{}, 1.0);
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -454,21 +538,23 @@ Matrix RenderContext::maskToTarget(const DisplayObject& o, const Matrix& toTarge
 }
 
 bool RenderContext::drawWithRectClip(DisplayObject& o, const Matrix& toTarget, double alpha) {
-  const auto* shape = dynamic_cast<const Shape*>(o.mask().get());
-  const std::optional<Rect> rect = shape ? shape->plainRect() : std::nullopt;
-  if (!rect || shape->mask()) return false;
+  const DisplayObject& mask = *o.mask();
+  const std::optional<Rect> rect = plainRectOf(mask);
+  if (!rect) return false;
   const Matrix m = maskToTarget(o, toTarget);
   if (!axisAligned(m)) return false;
-  if (!shape->visible()) return true;
+  if (!mask.visible()) return true;
   const Rect r = m.applyToRect(*rect);
-  const SDL_Rect clip = intersection(pixelRect({std::round(r.x), std::round(r.y), std::round(r.right()) - std::round(r.x),
-                                                std::round(r.bottom()) - std::round(r.y)}),
-                                     clip_);
+  const SDL_Rect pixels = pixelRect({std::round(r.x), std::round(r.y), std::round(r.right()) - std::round(r.x),
+                                     std::round(r.bottom()) - std::round(r.y)});
+  const SDL_Rect clip = intersection(pixels, clip_);
   if (clip.w <= 0 || clip.h <= 0) return true;
-  const SDL_Rect saved = clip_;
+  const SDL_Rect savedClip = clip_, savedReach = reach_;
+  reach_ = intersection(pixels, reach_);
   setClip(clip);
   drawUnmasked(o, toTarget, alpha);
-  setClip(saved);
+  reach_ = savedReach;
+  setClip(savedClip);
   return true;
 }
 
@@ -477,35 +563,44 @@ void RenderContext::setClip(const SDL_Rect& clip) {
   SDL_RenderSetClipRect(renderer_, &clip_);
 }
 
-RenderContext::Layer* RenderContext::layerAt(std::size_t depth, int w, int h) {
+SDL_Texture* RenderContext::makeLayerTexture(SDL_TextureAccess access, int w, int h) {
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, access, w, h);
+  if (!t) {
+    debugOutput(std::string("mask layer: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+  return t;
+}
+
+RenderContext::Layer* RenderContext::scratchLayer(std::size_t depth, int w, int h) {
   while (layerPool_.size() <= depth) layerPool_.push_back(std::make_unique<Layer>());
   Layer& layer = *layerPool_[depth];
-  if (layer.content && layer.width >= w && layer.height >= h) return &layer;
+  *layer.lastUsed = tick_;
+  if (layer.mask && layer.width >= w && layer.height >= h) return &layer;
   layer.release();
-  // Room to grow, so a masked object that moves a little does not remake its layer every frame.
-  layer.width = std::max(layer.width, (w + 255) / 256 * 256);
-  layer.height = std::max(layer.height, (h + 255) / 256 * 256);
+  layer.width = std::max(layer.width, grown(w));
+  layer.height = std::max(layer.height, grown(h));
   layer.rendererAlive = alive_;
-  for (SDL_Texture** t : {&layer.content, &layer.mask}) {
-    *t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, layer.width, layer.height);
-    if (!*t) {
-      debugOutput(std::string("mask layer: ") + SDL_GetError());
-      layer.release();
-      return nullptr;
-    }
-    SDL_SetTextureScaleMode(*t, SDL_ScaleModeNearest);
-  }
-  if (!customBlend_) {
-    layer.combined = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, layer.width,
-                                       layer.height);
-    if (!layer.combined) {
-      layer.release();
-      return nullptr;
-    }
-    SDL_SetTextureBlendMode(layer.combined, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(layer.combined, SDL_ScaleModeNearest);
+  layer.mask = makeLayerTexture(SDL_TEXTUREACCESS_TARGET, layer.width, layer.height);
+  if (!customBlend_) layer.content = makeLayerTexture(SDL_TEXTUREACCESS_TARGET, layer.width, layer.height);
+  if (!layer.mask || (!customBlend_ && !layer.content)) {
+    layer.release();
+    return nullptr;
   }
   return &layer;
+}
+
+bool RenderContext::fitComposite(Composite& c, int w, int h) {
+  if (c.texture && c.width >= w && c.height >= h) return true;
+  c.release();
+  c.width = std::max(c.width, grown(w));
+  c.height = std::max(c.height, grown(h));
+  c.rendererAlive = alive_;
+  c.texture = makeLayerTexture(customBlend_ ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STREAMING, c.width, c.height);
+  if (!c.texture) return false;
+  SDL_SetTextureBlendMode(c.texture, customBlend_ ? premultipliedOver_ : SDL_BLENDMODE_BLEND);
+  return true;
 }
 
 void RenderContext::beginLayer(SDL_Texture* texture, int w, int h) {
@@ -515,6 +610,30 @@ void RenderContext::beginLayer(SDL_Texture* texture, int w, int h) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_RenderClear(renderer_);
   setClip({0, 0, w, h});
+  reach_ = clip_;
+}
+
+RenderContext::Composite& RenderContext::compositeFor(const DisplayObject& o) {
+  std::unique_ptr<Composite>& entry = composites_[&o];
+  // A new object, or one that took the address of an object gone since.
+  if (!entry || entry->owner.lock().get() != &o) {
+    entry = std::make_unique<Composite>();
+    entry->owner = o.weak_from_this();
+  }
+  return *entry;
+}
+
+std::optional<SDL_Point> RenderContext::keptOrigin(const Composite& c, const DisplayObject& o, const Matrix& toTarget,
+                                                   const Matrix& maskMatrix, double alpha,
+                                                   const SDL_Rect& area) const {
+  if (!c.valid || c.alpha != alpha || c.fonts != FontRegistry::shared().generation()) return std::nullopt;
+  if (o.contentChangedSince(c.epoch) || o.mask()->contentChangedSince(c.epoch)) return std::nullopt;
+  const std::optional<SDL_Point> shift = wholePixelShift(c.toTarget, toTarget);
+  const std::optional<SDL_Point> maskShift = wholePixelShift(c.maskMatrix, maskMatrix);
+  if (!shift || !maskShift || shift->x != maskShift->x || shift->y != maskShift->y) return std::nullopt;
+  const SDL_Rect kept{c.area.x + shift->x, c.area.y + shift->y, c.area.w, c.area.h};
+  if (!contains(kept, area)) return std::nullopt;
+  return SDL_Point{kept.x, kept.y};
 }
 
 void RenderContext::drawMasked(DisplayObject& o, const Matrix& toTarget, double alpha) {
@@ -523,49 +642,81 @@ void RenderContext::drawMasked(DisplayObject& o, const Matrix& toTarget, double 
   const Matrix maskMatrix = maskToTarget(o, toTarget);
   const Rect drawn = toTarget.applyToRect(o.localBounds());
   const Rect clipping = maskMatrix.applyToRect(mask.localBounds());
-  const SDL_Rect area = intersection(intersection(pixelRect(drawn), pixelRect(clipping)), clip_);
+  const SDL_Rect area = intersection(intersection(pixelRect(drawn), pixelRect(clipping)), reach_);
   if (area.w <= 0 || area.h <= 0) return;
-  Layer* layer = layerAt(layerDepth_, area.w, area.h);
-  if (!layer) return;
+  Composite& c = compositeFor(o);
+  std::optional<SDL_Point> origin = keptOrigin(c, o, toTarget, maskMatrix, alpha, area);
+  if (origin) {
+    // What it holds is drawn again in effect: their textures stay.
+    for (const auto& weak : c.uses) {
+      if (UseTick used = weak.lock()) markUsed(used);
+    }
+  } else {
+    if (!compose(c, o, toTarget, maskMatrix, alpha, area)) return;
+    origin = SDL_Point{area.x, area.y};
+  }
+  markUsed(c.lastUsed);
+  const SDL_Rect from{area.x - origin->x, area.y - origin->y, area.w, area.h};
+  SDL_RenderCopy(renderer_, c.texture, &from, &area);
+}
 
+bool RenderContext::compose(Composite& c, DisplayObject& o, const Matrix& toTarget, const Matrix& maskMatrix,
+                            double alpha, const SDL_Rect& area) {
+  Layer* scratch = scratchLayer(composing_.size(), area.w, area.h);
+  if (!scratch || !fitComposite(c, area.w, area.h)) return false;
+  ++maskCompositions_;
+  c.valid = true;
+  c.epoch = DisplayObject::currentEpoch();
+  c.fonts = FontRegistry::shared().generation();
+  c.toTarget = toTarget;
+  c.maskMatrix = maskMatrix;
+  c.alpha = alpha;
+  c.area = area;
+  c.uses.clear();
+
+  DisplayObject& mask = *o.mask();
   SDL_Texture* outerTarget = SDL_GetRenderTarget(renderer_);
-  const SDL_Rect outerClip = clip_;
+  const SDL_Rect outerClip = clip_, outerReach = reach_;
   const Matrix shift = translation(-area.x, -area.y);
-  ++layerDepth_;
-  beginLayer(layer->content, area.w, area.h);
+  composing_.push_back(&c);
+  beginLayer(customBlend_ ? c.texture : scratch->content, area.w, area.h);
   drawUnmasked(o, shift * toTarget, alpha);
-  beginLayer(layer->mask, area.w, area.h);
+  beginLayer(scratch->mask, area.w, area.h);
   drawPlaced(mask, shift * maskMatrix, std::clamp(mask.alpha(), 0.0, 1.0));
-  --layerDepth_;
+  composing_.pop_back();
 
   const SDL_Rect local{0, 0, area.w, area.h};
-  SDL_Texture* result = customBlend_ ? combineOnGpu(*layer, local) : combineOnCpu(*layer, local);
+  if (customBlend_) {
+    combineOnGpu(*scratch, c, local);
+  } else {
+    combineOnCpu(*scratch, c, local);
+  }
   SDL_SetRenderTarget(renderer_, outerTarget);
+  reach_ = outerReach;
   setClip(outerClip);
-  if (result) SDL_RenderCopy(renderer_, result, &local, &area);
+  return true;
 }
 
-SDL_Texture* RenderContext::combineOnGpu(Layer& layer, const SDL_Rect& area) {
-  // content *= mask coverage, then the premultiplied result is laid over the outer target.
-  SDL_SetRenderTarget(renderer_, layer.content);
+void RenderContext::combineOnGpu(Layer& scratch, Composite& c, const SDL_Rect& area) {
+  // content *= mask coverage; the premultiplied result is then laid over the outer target.
+  SDL_SetRenderTarget(renderer_, c.texture);
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetTextureBlendMode(layer.mask, multiplyAlpha_);
-  SDL_RenderCopy(renderer_, layer.mask, &area, &area);
-  SDL_SetTextureBlendMode(layer.content, premultipliedOver_);
-  return layer.content;
+  SDL_SetTextureBlendMode(scratch.mask, multiplyAlpha_);
+  SDL_RenderCopy(renderer_, scratch.mask, &area, &area);
 }
 
-SDL_Texture* RenderContext::combineOnCpu(Layer& layer, const SDL_Rect& area) {
+void RenderContext::combineOnCpu(Layer& scratch, Composite& c, const SDL_Rect& area) {
   const std::size_t n = static_cast<std::size_t>(area.w) * area.h;
-  layer.contentPixels.resize(n);
-  layer.maskPixels.resize(n);
-  SDL_SetRenderTarget(renderer_, layer.mask);
-  SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, layer.maskPixels.data(), area.w * 4);
-  SDL_SetRenderTarget(renderer_, layer.content);
-  SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, layer.contentPixels.data(), area.w * 4);
-  for (std::size_t i = 0; i < n; ++i) layer.contentPixels[i] = maskedPixel(layer.contentPixels[i], layer.maskPixels[i]);
-  SDL_UpdateTexture(layer.combined, &area, layer.contentPixels.data(), area.w * 4);
-  return layer.combined;
+  scratch.contentPixels.resize(n);
+  scratch.maskPixels.resize(n);
+  SDL_SetRenderTarget(renderer_, scratch.mask);
+  SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, scratch.maskPixels.data(), area.w * 4);
+  SDL_SetRenderTarget(renderer_, scratch.content);
+  SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, scratch.contentPixels.data(), area.w * 4);
+  for (std::size_t i = 0; i < n; ++i) {
+    scratch.contentPixels[i] = maskedPixel(scratch.contentPixels[i], scratch.maskPixels[i]);
+  }
+  SDL_UpdateTexture(c.texture, &area, scratch.contentPixels.data(), area.w * 4);
 }
 
 }  // namespace rt

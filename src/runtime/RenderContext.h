@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -102,8 +103,15 @@ class RenderContext {
   // True when the renderer takes SDL_ComposeCustomBlendMode (GPU renderers); the software
   // renderer composes masks on the CPU instead.
   bool customBlendSupported() const { return customBlend_; }
-  // Textures held now (pictures and cached leaf images), for tests and benchmarks.
+  // Textures held now (pictures, cached leaf images, kept mask compositions and their layers),
+  // for tests and benchmarks.
   std::size_t textureCount() const;
+  // Masked subtrees drawn through layers and combined with their masks so far. A subtree whose
+  // content and mask did not change, shown where it was or moved by whole pixels, shows the
+  // composition kept from before instead.
+  std::uint64_t maskCompositions() const { return maskCompositions_; }
+  // Drops the kept compositions and their layers (the renderer's target textures were lost).
+  void releaseCompositions();
 
   // Screen pixels per local unit beyond which drawCached draws nothing.
   static constexpr double kMaxLeafScale = 1e4;
@@ -113,6 +121,10 @@ class RenderContext {
  private:
   struct PictureTexture;
   struct Layer;
+  struct Composite;
+  // The tick a texture was last drawn on. Compositions keep weak references to those of what
+  // they hold, so showing a composition keeps its parts' textures from ageing out.
+  using UseTick = std::shared_ptr<std::uint64_t>;
 
   void drawObject(DisplayObject& o, const Matrix& parentToTarget, double parentAlpha);
   void drawPlaced(DisplayObject& o, const Matrix& toTarget, double alpha);
@@ -120,10 +132,18 @@ class RenderContext {
   Matrix maskToTarget(const DisplayObject& o, const Matrix& toTarget) const;
   bool drawWithRectClip(DisplayObject& o, const Matrix& toTarget, double alpha);
   void drawMasked(DisplayObject& o, const Matrix& toTarget, double alpha);
-  Layer* layerAt(std::size_t depth, int w, int h);
+  Composite& compositeFor(const DisplayObject& o);
+  std::optional<SDL_Point> keptOrigin(const Composite& c, const DisplayObject& o, const Matrix& toTarget,
+                                      const Matrix& maskMatrix, double alpha, const SDL_Rect& area) const;
+  bool compose(Composite& c, DisplayObject& o, const Matrix& toTarget, const Matrix& maskMatrix, double alpha,
+               const SDL_Rect& area);
+  bool fitComposite(Composite& c, int w, int h);
+  Layer* scratchLayer(std::size_t depth, int w, int h);
+  SDL_Texture* makeLayerTexture(SDL_TextureAccess access, int w, int h);
   void beginLayer(SDL_Texture* texture, int w, int h);
-  SDL_Texture* combineOnGpu(Layer& layer, const SDL_Rect& area);
-  SDL_Texture* combineOnCpu(Layer& layer, const SDL_Rect& area);
+  void combineOnGpu(Layer& scratch, Composite& c, const SDL_Rect& area);
+  void combineOnCpu(Layer& scratch, Composite& c, const SDL_Rect& area);
+  void markUsed(const UseTick& used);
   void setClip(const SDL_Rect& clip);
   void drawQuad(SDL_Texture* texture, const Matrix& texToTarget, int texW, int texH, double alpha, bool snap);
   void drawAsCopy(SDL_Texture* texture, const Matrix& m, int texW, int texH, Uint8 alpha);
@@ -146,9 +166,15 @@ class RenderContext {
   std::uint64_t frameTick_ = 0;  // the tick of the last frame drawn
   std::unordered_multimap<std::uint64_t, std::unique_ptr<PictureTexture>> pictures_;
   std::vector<std::weak_ptr<CacheSlot>> slots_;
-  std::vector<std::unique_ptr<Layer>> layerPool_;
-  std::size_t layerDepth_ = 0;
+  std::vector<std::unique_ptr<Layer>> layerPool_;  // one per mask nesting depth
+  std::unordered_map<const DisplayObject*, std::unique_ptr<Composite>> composites_;
+  std::vector<Composite*> composing_;  // the compositions being drawn into, innermost last
+  std::uint64_t maskCompositions_ = 0;
   SDL_Rect clip_{};
+  // What the current target can show: its whole size, within the clip rectangles of the masks
+  // drawn through. Masked subtrees are composed over all of it, whatever narrower clip_ a frame
+  // draws with, so that what is kept serves later frames too.
+  SDL_Rect reach_{};
   // decodeAhead walks the tree as a draw would, starting decodes instead of drawing.
   bool gathering_ = false;
   std::unique_ptr<PictureDecoder> decoder_;

@@ -299,6 +299,8 @@ void Stage::handleEvent(const SDL_Event& ev) {
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
+      // Kept mask compositions live in target textures, whose pixels are gone.
+      if (context_) context_->releaseCompositions();
       requestFrame();
       break;
     case SDL_APP_WILLENTERBACKGROUND:

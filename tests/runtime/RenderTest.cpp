@@ -379,6 +379,270 @@ TEST_P(Render, RunawayTransformsDrawNothingAndDoNotDisturbTheRest) {
   EXPECT_TRUE(colourNear(pixelAt(f.get(), 20, 20), kRed));
 }
 
+// Whether two frames of one size hold the same pixels everywhere.
+bool samePixels(const SDL_Surface* a, const SDL_Surface* b) {
+  const SDL_Rect all{0, 0, a->w, a->h};
+  return a->w == b->w && a->h == b->h && pixelsOf(a, all) == pixelsOf(b, all);
+}
+
+// Checks of 8 x 8 units in two colours over the whole 320 x 240 stage.
+rt::DisplayObjectPtr checkedBackdrop() {
+  return std::make_shared<rt::Bitmap>(picture(640, 480, [](int x, int y) { return (x / 16 + y / 16) % 2 ? kWhite : kRed; }));
+}
+
+struct RectMask {
+  rt::DisplayObjectPtr mask;
+  rt::ShapePtr innermost;  // the shape that draws its rectangle
+};
+
+struct RectMaskCase {
+  const char* what;
+  std::function<RectMask()> make;
+  bool clipRectangle;
+};
+
+// A container at (x, y) holding `child`.
+rt::ContainerPtr wrapping(rt::DisplayObjectPtr child, double x = 0, double y = 0) {
+  auto c = std::make_shared<rt::Container>();
+  c->addChild(std::move(child));
+  c->setPosition(x, y);
+  return c;
+}
+
+// A mask that draws one plain rectangle is a clip rectangle and shows what the layers showed:
+// each such mask is compared with its twin holding one more, transparent, rectangle, which
+// draws the same coverage but has to go through the layers.
+TEST_P(Render, AMaskDrawingOnePlainRectangleIsAClipRectangle) {
+  const RectMaskCase cases[] = {
+      {"a bare rectangle", [] {
+         auto r = rect(30, 40, 100, 50, kWhite);
+         return RectMask{r, r};
+       }, true},
+      {"a clip wrapping one, sized like a slider's frame", [] {
+         auto r = rect(0, 0, 100, 100, kWhite);
+         auto clip = wrapping(r, 10, 20);
+         clip->setWidth(120);
+         clip->setHeight(60);
+         return RectMask{clip, r};
+       }, true},
+      {"clips nested, moved and mirrored", [] {
+         auto r = rect(0, 0, 100, 50, kWhite);
+         auto outer = wrapping(wrapping(r, 20, 10), 150, 30);
+         outer->setScaleX(-1);
+         return RectMask{outer, r};
+       }, true},
+      {"a clip whose other parts draw nothing", [] {
+         auto r = rect(40, 30, 90, 70, kWhite);
+         auto clip = wrapping(r);
+         auto hidden = clip->addChild(rect(0, 0, 300, 200, kWhite));
+         hidden->setVisible(false);
+         auto clear = clip->addChild(rect(0, 0, 300, 200, kWhite));
+         clear->setAlpha(0);
+         clip->addChild(std::make_shared<rt::Container>());
+         return RectMask{clip, r};
+       }, true},
+      {"a clip wrapping a rounded rectangle", [] {
+         auto r = rect(30, 40, 100, 50, kWhite, 6);
+         return RectMask{wrapping(r), r};
+       }, false},
+      {"a clip wrapping two rectangles", [] {
+         auto r = rect(30, 40, 100, 50, kWhite);
+         auto clip = wrapping(r);
+         clip->addChild(rect(200, 40, 20, 20, kWhite));
+         return RectMask{clip, r};
+       }, false},
+      {"a clip wrapping a faded rectangle", [] {
+         auto r = rect(30, 40, 100, 50, kWhite);
+         r->setAlpha(0.5);
+         return RectMask{wrapping(r), r};
+       }, false},
+      {"a faded clip", [] {
+         auto r = rect(30, 40, 100, 50, kWhite);
+         auto clip = wrapping(r);
+         clip->setAlpha(0.5);
+         return RectMask{clip, r};
+       }, false},
+      {"a clip wrapping a rotated rectangle", [] {
+         auto r = rect(80, 40, 100, 50, kWhite);
+         r->setRotation(30);
+         return RectMask{wrapping(r), r};
+       }, false},
+  };
+  rt::RenderContext& ctx = *stage().renderContext();
+  const auto drawMasked = [&](const RectMask& m, std::uint64_t& compositions) {
+    stage().removeChildren();
+    auto content = stage().addChild(checkedBackdrop());
+    stage().addChild(m.mask);
+    content->setMask(m.mask);
+    const std::uint64_t before = ctx.maskCompositions();
+    auto f = h.capture();
+    compositions = ctx.maskCompositions() - before;
+    return f;
+  };
+  for (const RectMaskCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::uint64_t compositions = 0;
+    const RectMask m = c.make();
+    const rt::SurfacePtr shortcut = drawMasked(m, compositions);
+    EXPECT_EQ(compositions, c.clipRectangle ? 0u : 1u);
+    if (!c.clipRectangle) continue;
+    m.innermost->addRect(m.innermost->contentBounds(), filled(kWhite, 0));
+    const rt::SurfacePtr layered = drawMasked(m, compositions);
+    ASSERT_EQ(compositions, 1u) << "the twin goes through the layers";
+    EXPECT_TRUE(samePixels(shortcut.get(), layered.get()));
+  }
+}
+
+// A masked group (a rounded mask takes the layers) holding a picture, a shape and a masked inner
+// group, beside its mask in a holder; a square masked by a circle outside the tree, which holds
+// it whole but for its corners; and a square elsewhere. A full frame composes three masked subtrees.
+struct MaskedScene {
+  explicit MaskedScene(rt::Stage& shownOn) : stage(shownOn) {
+    stage.addChild(holder);
+    holder->addChild(group);
+    group->setPosition(20, 20);
+    group->addChild(std::make_shared<rt::Bitmap>(
+        picture(160, 160, [](int x, int y) { return (x / 16 + y / 16) % 2 ? kWhite : kRed; })));
+    group->addChild(spot);
+    group->addChild(innerGroup);
+    innerGroup->setPosition(60, 40);
+    innerGroup->addChild(innerContent);
+    innerGroup->addChild(innerMask);
+    innerContent->setMask(innerMask);
+    holder->addChild(groupMask);
+    group->setMask(groupMask);
+    stage.addChild(loose);
+    loose->addChild(rect(0, 0, 50, 50, kGreen));
+    loose->setPosition(160, 20);
+    looseMask->addEllipse({0, 0, 60, 60}, filled(kWhite));  // cuts the square's corners
+    looseMask->setPosition(155, 15);
+    loose->setMask(looseMask);
+    stage.addChild(elsewhere);
+  }
+  rt::Stage& stage;
+  rt::ContainerPtr holder = std::make_shared<rt::Container>();
+  rt::ContainerPtr group = std::make_shared<rt::Container>();
+  rt::ShapePtr spot = rect(10, 10, 20, 20, kBlue);
+  rt::ContainerPtr innerGroup = std::make_shared<rt::Container>();
+  rt::ShapePtr innerContent = rect(0, 0, 60, 60, kYellow);
+  rt::ShapePtr innerMask = rect(5, 5, 30, 30, kWhite, 8);
+  rt::ShapePtr groupMask = rect(25, 25, 110, 90, kWhite, 12);
+  rt::ContainerPtr loose = std::make_shared<rt::Container>();
+  rt::ShapePtr looseMask = std::make_shared<rt::Shape>();
+  rt::ShapePtr elsewhere = rect(200, 150, 30, 30, kBlue);
+};
+
+struct RecomposeCase {
+  const char* what;
+  std::function<void(MaskedScene&)> change;
+  std::uint64_t compositions;  // in the frame after the change
+  bool shows = true;           // the change alters the frame
+};
+
+TEST_P(Render, AMaskedSubtreeIsComposedAgainOnlyWhenWhatItShowsChanged) {
+  const RecomposeCase cases[] = {
+      {"something elsewhere moved", [](MaskedScene& s) { s.elsewhere->setX(205); }, 0},
+      {"a part of the group moved", [](MaskedScene& s) { s.spot->setX(14); }, 1},
+      {"a part of the group drew anew",
+       [](MaskedScene& s) {
+         s.spot->clear();
+         s.spot->addRect({0, 0, 20, 20}, filled(kYellow));
+       },
+       1},
+      {"the inner group's content moved", [](MaskedScene& s) { s.innerContent->setX(10); }, 2},
+      {"the inner mask moved", [](MaskedScene& s) { s.innerMask->setY(12); }, 2},
+      {"the group's mask moved", [](MaskedScene& s) { s.groupMask->setX(30); }, 1},
+      {"a mask outside the tree moved", [](MaskedScene& s) { s.looseMask->setX(157); }, 1},
+      {"what it masks moved by whole pixels within it", [](MaskedScene& s) { s.loose->setX(162); }, 1},
+      {"the group moved off its mask", [](MaskedScene& s) { s.group->setX(26); }, 1},
+      {"the group and its mask moved by whole pixels", [](MaskedScene& s) { s.holder->setPosition(3, -2); }, 0},
+      {"the group and its mask moved by half a pixel", [](MaskedScene& s) { s.holder->setX(0.5); }, 2},
+      {"the group and its mask scaled", [](MaskedScene& s) { s.holder->setScale(1.25); }, 2},
+      {"the group faded", [](MaskedScene& s) { s.group->setAlpha(0.6); }, 2},
+      {"the group hidden and shown again",
+       [](MaskedScene& s) {
+         s.group->setVisible(false);
+         s.stage.drawFrame();
+         s.group->setVisible(true);
+       },
+       0, false},
+      {"the renderer's targets were reset",
+       [](MaskedScene& s) {
+         SDL_Event reset{};
+         reset.type = SDL_RENDER_TARGETS_RESET;
+         s.stage.handleEvent(reset);
+       },
+       3, false},
+  };
+  rt::RenderContext& ctx = *stage().renderContext();
+  for (const RecomposeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    stage().removeChildren();
+    MaskedScene scene(stage());
+    h.tick();
+    const rt::SurfacePtr before = h.capture();
+    const std::uint64_t composed = ctx.maskCompositions();
+    c.change(scene);
+    h.tick();
+    EXPECT_EQ(ctx.maskCompositions() - composed, c.compositions);
+    const rt::SurfacePtr shown = h.capture();
+    ctx.releaseCompositions();
+    const rt::SurfacePtr afresh = h.capture();
+    EXPECT_EQ(samePixels(before.get(), shown.get()), !c.shows);
+    EXPECT_TRUE(samePixels(shown.get(), afresh.get())) << "what is kept draws what a fresh composition draws";
+  }
+}
+
+// A composition shown for longer than textures live unused keeps its parts' textures, so
+// composing it again later decodes nothing; once it is not shown, all of it is let go.
+TEST_P(Render, AKeptCompositionKeepsItsPartsTexturesUntilItIsNoLongerShown) {
+  auto ticker = stage().addChild(rect(300, 220, 10, 10, kBlue));
+  h.tick();
+  const std::size_t tickerOnly = stage().renderContext()->textureCount();
+  auto group = std::make_shared<rt::Container>();
+  auto ramp = group->addChild(std::make_shared<rt::Bitmap>(encodedRamp()));
+  ramp->setScale(3);
+  auto spot = group->addChild(rect(10, 10, 10, 10, kYellow));
+  auto mask = rect(0, 0, 90, 40, kWhite, 10);
+  stage().addChild(group);
+  stage().addChild(mask);
+  group->setMask(mask);
+  h.tick();
+  const std::uint64_t decodes = rt::Picture::decodesOnDemand();
+  for (int i = 0; i < static_cast<int>(rt::RenderContext::kUnusedTicksBeforeDrop) + 60; ++i) {
+    ticker->setX(300 + i % 2);  // a frame every tick, showing the kept composition
+    h.tick();
+  }
+  spot->setX(20);
+  h.tick();
+  EXPECT_EQ(rt::Picture::decodesOnDemand(), decodes);
+  group->removeFromParent();
+  h.tick(static_cast<int>(rt::RenderContext::kUnusedTicksBeforeDrop) + 40);
+  EXPECT_EQ(stage().renderContext()->textureCount(), tickerOnly);
+}
+
+// A picture still decoding draws nothing; the composition made without it is not kept.
+TEST_P(Render, AMaskedPictureArrivingFromTheDecoderIsComposedIn) {
+  auto group = std::make_shared<rt::Container>();
+  auto ramp = group->addChild(std::make_shared<rt::Bitmap>(encodedRamp()));
+  ramp->setScale(3);
+  auto mask = rect(0, 0, 90, 40, kWhite, 10);
+  stage().addChild(group);
+  stage().addChild(mask);
+  group->setMask(mask);
+  bool ready = false;
+  stage().decodeAhead(*group, [&] { ready = true; });
+  rt::DisplayObject::startEpoch();  // as the stage does before a frame: nothing changes after it
+  const SDL_Point onRamp{20, 24};
+  EXPECT_EQ(pixelAt(h.capture().get(), onRamp.x, onRamp.y), kBlack);
+  ASSERT_TRUE(tickUntil(h, [&] { return ready; }));
+  h.tick();
+  const rt::SurfacePtr arrived = h.capture();
+  stage().renderContext()->releaseCompositions();
+  EXPECT_TRUE(samePixels(arrived.get(), h.capture().get()));
+  EXPECT_NE(pixelAt(arrived.get(), onRamp.x, onRamp.y), kBlack);
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, Render, ::testing::Values(false, true),
                          [](const auto& testInfo) { return testInfo.param ? "Software" : "Gpu"; });
 
