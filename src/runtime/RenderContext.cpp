@@ -83,6 +83,7 @@ struct RenderContext::PictureTexture {
   std::weak_ptr<bool> rendererAlive;
   int width = 0, height = 0;
   UseTick lastUsed = std::make_shared<std::uint64_t>(0);
+  std::weak_ptr<const void> keptFor;  // decoded for what is to be shown: kept while that lives
   ~PictureTexture() { destroyIfAlive(texture, rendererAlive); }
 };
 
@@ -191,7 +192,9 @@ void RenderContext::dropUnused() {
   const auto stale = [this](std::uint64_t lastUsed) {
     return lastUsed != frameTick_ && tick_ - lastUsed > kUnusedTicksBeforeDrop;
   };
-  std::erase_if(pictures_, [&](const auto& entry) { return stale(*entry.second->lastUsed); });
+  std::erase_if(pictures_, [&](const auto& entry) {
+    return stale(*entry.second->lastUsed) && entry.second->keptFor.expired();
+  });
   std::erase_if(composites_, [&](const auto& entry) {
     return entry.second->owner.expired() || stale(*entry.second->lastUsed);
   });
@@ -353,7 +356,10 @@ SDL_Texture* RenderContext::pictureTexture(const Picture& picture, double wantW,
     picture.releasePixels();
     if (!best) return nullptr;
   }
-  if (gathering_) return nullptr;
+  if (gathering_) {
+    if (!gatheringFor_.expired()) best->keptFor = gatheringFor_;
+    return nullptr;
+  }
   markUsed(best->lastUsed);
   usedW = best->width;
   usedH = best->height;
@@ -373,9 +379,16 @@ RenderContext::PictureTexture* RenderContext::addPictureTexture(const Picture& p
 
 void RenderContext::decodeAhead(DisplayObject& subtree, std::function<void()> ready) {
   const Matrix parentToScreen = subtree.parent() ? subtree.parent()->concatenatedMatrix() : Matrix{};
+  decodeAhead(subtree, parentToScreen, std::move(ready), {});
+}
+
+void RenderContext::decodeAhead(DisplayObject& subtree, const Matrix& parentToScreen, std::function<void()> ready,
+                                std::weak_ptr<const void> keepFor) {
   gathering_ = true;
+  gatheringFor_ = std::move(keepFor);
   drawObject(subtree, parentToScreen, 1.0);
   gathering_ = false;
+  gatheringFor_.reset();
   if (decoding_.empty()) {
     if (ready) ready();
     return;
@@ -387,11 +400,13 @@ void RenderContext::startDecoding(const Picture& picture, int width, int height)
   if (!picture.decodesWhenDrawn() || !decoding_.insert(picture.id()).second) return;
   if (!decoder_) decoder_ = std::make_unique<PictureDecoder>(Loop::current());
   auto shared = picture.shared_from_this();
-  decoder_->decode(shared, width, height, picture.needsPressCells(), [this, shared](PictureDecoder::Decoded decoded) {
+  decoder_->decode(shared, width, height, picture.needsPressCells(),
+                   [this, shared, keepFor = gatheringFor_](PictureDecoder::Decoded decoded) {
     decoding_.erase(shared->id());
     ++decodedAhead_;
     if (decoded.pressCells) shared->takePressCells(std::move(*decoded.pressCells));
-    if (decoded.pixels) addPictureTexture(*shared, *decoded.pixels);
+    PictureTexture* made = decoded.pixels ? addPictureTexture(*shared, *decoded.pixels) : nullptr;
+    if (made) made->keptFor = keepFor;
     if (!decoding_.empty()) return;
     auto waiting = std::move(whenDecoded_);
     whenDecoded_.clear();

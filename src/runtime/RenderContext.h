@@ -92,8 +92,14 @@ class RenderContext {
   // way any more: at once when there is nothing to decode, otherwise on the loop. A picture under
   // way draws nothing until it arrives, so this is for what is not seen yet (behind the curtain).
   void decodeAhead(DisplayObject& subtree, std::function<void()> ready);
-  // Pictures decoded by decodeAhead so far.
+  // The same for a subtree not on show yet (pages still to come), as if it were placed under
+  // `parentToScreen`. Its textures are kept while `keepFor` lives, drawn or not, so that they are
+  // still there when it is first shown.
+  void decodeAhead(DisplayObject& subtree, const Matrix& parentToScreen, std::function<void()> ready,
+                   std::weak_ptr<const void> keepFor);
+  // Pictures decoded by decodeAhead so far, and whether some are still under way.
   std::uint64_t picturesDecodedAhead() const { return decodedAhead_; }
+  bool decodingAhead() const { return !decoding_.empty(); }
 
   // Starts a frame: counts its tick, drops textures unused for a while.
   void beginFrame();
@@ -177,6 +183,7 @@ class RenderContext {
   SDL_Rect reach_{};
   // decodeAhead walks the tree as a draw would, starting decodes instead of drawing.
   bool gathering_ = false;
+  std::weak_ptr<const void> gatheringFor_;  // what the textures decoded ahead are kept for
   std::unique_ptr<PictureDecoder> decoder_;
   std::unordered_set<std::uint64_t> decoding_;  // pictures under way
   std::vector<std::function<void()>> whenDecoded_;

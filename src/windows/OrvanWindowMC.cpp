@@ -1,5 +1,6 @@
 #include "windows/OrvanWindowMC.h"
 
+#include "runtime/Stage.h"
 #include "shell/Globals.h"
 
 void OrvanWindowMC::onConstructed() {
@@ -16,6 +17,8 @@ void OrvanWindowMC::open() {
     return;
   }
   panel->setY(Globals::Y_WINDOW_IN);
+  // Above the screen until it slides in: its large pictures decode off the loop meanwhile.
+  if (rt::Stage* s = stage()) s->decodeAhead(*this, nullptr);
   panel->tweenTo({{"y", restingY_}}, Globals::TIEMPO_WINDOW_IN, Globals::EASE_WINDOW_IN(), [this] { opened(); });
 }
 

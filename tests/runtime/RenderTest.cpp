@@ -643,6 +643,35 @@ TEST_P(Render, AMaskedPictureArrivingFromTheDecoderIsComposedIn) {
   EXPECT_NE(pixelAt(arrived.get(), onRamp.x, onRamp.y), kBlack);
 }
 
+// Pages still to come decode at the size they will be shown at, and stay while what they are
+// kept for lives, however long they go unseen; then they age as any texture does.
+TEST_P(Render, PicturesDecodedAheadForWhatIsToComeStayUntilShown) {
+  rt::RenderContext& ctx = *stage().renderContext();
+  auto place = std::make_shared<rt::Container>();  // where they will show
+  place->setPosition(10, 10);
+  place->setScale(2);
+  stage().addChild(place);
+  h.tick();
+  const std::size_t before = ctx.textureCount();
+  auto toCome = std::make_shared<rt::Bitmap>(encodedRamp());
+  toCome->setScale(0.75);
+  auto notShownYet = wrapping(toCome);
+  auto keep = std::make_shared<int>(0);
+  bool ready = false;
+  ctx.decodeAhead(*notShownYet, place->concatenatedMatrix(), [&] { ready = true; }, keep);
+  ASSERT_TRUE(tickUntil(h, [&] { return ready; }));
+  h.tick(static_cast<int>(rt::RenderContext::kUnusedTicksBeforeDrop) + 60);
+  const std::uint64_t decodes = rt::Picture::decodesOnDemand();
+  place->addChild(toCome);
+  h.tick();
+  EXPECT_EQ(rt::Picture::decodesOnDemand(), decodes);
+  EXPECT_NE(pixelAt(h.capture().get(), 14, 20), kBlack);
+  toCome->removeFromParent();
+  keep.reset();
+  h.tick(static_cast<int>(rt::RenderContext::kUnusedTicksBeforeDrop) + 40);
+  EXPECT_EQ(ctx.textureCount(), before);
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, Render, ::testing::Values(false, true),
                          [](const auto& testInfo) { return testInfo.param ? "Software" : "Gpu"; });
 

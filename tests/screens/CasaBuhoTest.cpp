@@ -7,6 +7,8 @@
 #include "components/multimediaslider/MultimediaSliderItemMC.h"
 #include "components/multimediaslider/MultimediaSliderMC.h"
 #include "kit/components/roundedshape/RoundedShapeMC.h"
+#include "runtime/Picture.h"
+#include "runtime/RenderContext.h"
 #include "sections/SectionCasaBuhoMC.h"
 #include "sections/SectionMacro1MC.h"
 #include "windows/WindowContenidoEducativoMC.h"
@@ -88,6 +90,27 @@ TEST_F(CasaBuho, OwlPagesTurnByArrowsAndByDraggingWrappingAtBothEnds) {
   EXPECT_EQ(slider.currentItemIndex(), 1u);
 
   EXPECT_FALSE(screentest::tapShowsLoading<SectionMacro1MC>(app, *screentest::headerButton(app, "btnVolver_mc")));
+}
+
+// Pages not shown yet decode with their screen or window, off the loop: turning to each the
+// first time, long after they were set up, decodes nothing on the loop.
+TEST_F(CasaBuho, EveryPageOfTheOwlAndOfTheContentWindowShowsWithoutADecodeOnTheLoop) {
+  const rt::RenderContext& context = *app.h.stage().renderContext();
+  const int longerThanUnusedTexturesStay = static_cast<int>(rt::RenderContext::kUnusedTicksBeforeDrop) + 60;
+  const std::uint64_t decodes = rt::Picture::decodesOnDemand();
+  app.h.tick(longerThanUnusedTexturesStay);
+  for (std::size_t i = 0; i < casa->slider()->numPages(); ++i) tapAndSettle(app, *arrow("btnNext_mc"));
+  tapOn(app, *casa->child<MobileButtonMC>("btnContenido_mc"));
+  auto window = contentWindow(app);
+  ASSERT_TRUE(window);
+  // The window slides in from above the screen meanwhile.
+  ASSERT_TRUE(app.tickUntil([&] { return !context.decodingAhead(); }));
+  app.h.advanceTime(1100);
+  app.h.tick(longerThanUnusedTexturesStay);
+  auto next = window->control<MobileButtonMC>("btnNext_mc");
+  for (std::size_t i = 0; i < window->slider()->numPages(); ++i) tapAndSettle(app, *next);
+  EXPECT_EQ(window->slider()->currentItemIndex(), 0u) << "every page shown once";
+  EXPECT_EQ(rt::Picture::decodesOnDemand(), decodes);
 }
 
 TEST_F(CasaBuho, ContentWindowBrowsesFivePagesAndClosesByItsButtonOrByThePressOnTheCover) {

@@ -19,13 +19,18 @@ void MultimediaSliderItemMC::setShowBase(bool show) {
 void MultimediaSliderItemMC::load() {
   if (loaded_) return;
   loaded_ = true;
-  picture_ = AssetManager::getImage(image, assetSwf);
-  if (!picture_) return;
-  picture_->setSmoothing(true);
-  PavikFunctions::displayObjectResize(*picture_, width_, height_, fullImage_);
+  picture_ = fittedPicture();
+  if (picture_) addChild(picture_);
+}
+
+rt::BitmapPtr MultimediaSliderItemMC::fittedPicture() const {
+  rt::BitmapPtr picture = AssetManager::getImage(image, assetSwf);
+  if (!picture) return nullptr;
+  picture->setSmoothing(true);
+  PavikFunctions::displayObjectResize(*picture, width_, height_, fullImage_);
   // Centred by what it draws, so a picture whose corner is not at its origin is centred too.
-  const rt::Rect drawn = picture_->localBounds();
-  picture_->setPosition((width_ - picture_->width()) / 2 - drawn.x * picture_->scaleX(),
-                        (height_ - picture_->height()) / 2 - drawn.y * picture_->scaleY());
-  addChild(picture_);
+  const rt::Rect drawn = picture->localBounds();
+  picture->setPosition((width_ - picture->width()) / 2 - drawn.x * picture->scaleX(),
+                       (height_ - picture->height()) / 2 - drawn.y * picture->scaleY());
+  return picture;
 }

@@ -17,6 +17,8 @@ class MultimediaSliderItemMC : public rt::MovieClip {
 
   // Only the first call asks the packages for the picture; a missing one leaves the page empty.
   void load();
+  // The page's picture from the packages, placed in the page as load() shows it; null when missing.
+  rt::BitmapPtr fittedPicture() const;
   bool isLoaded() const { return loaded_; }
   const rt::BitmapPtr& picture() const { return picture_; }
 

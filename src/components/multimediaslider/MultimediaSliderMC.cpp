@@ -7,6 +7,7 @@
 #include "managers/AssetManager.h"
 #include "runtime/Loop.h"
 #include "runtime/PointerEvent.h"
+#include "runtime/RenderContext.h"
 #include "runtime/Stage.h"
 
 MultimediaSliderMC::~MultimediaSliderMC() {
@@ -54,6 +55,22 @@ void MultimediaSliderMC::init() {
   setCurrentItemIndex(0);
   current_->setX(0);
   showInHolder(current_);
+  decodePagesAhead();
+}
+
+// The pages still to come decode off the loop now, at the size they will be shown at, so that
+// no page turn waits for a decode. Each page still takes its picture only when first shown.
+void MultimediaSliderMC::decodePagesAhead() {
+  rt::Stage* s = stage();
+  rt::RenderContext* context = s ? s->renderContext() : nullptr;
+  if (!context) return;
+  auto toCome = std::make_shared<rt::Container>();
+  for (const auto& page : pages_) {
+    if (page->isLoaded()) continue;
+    if (auto picture = page->fittedPicture()) toCome->addChild(picture);
+  }
+  // Pages stand at the holder's origin when shown; turning only slides them.
+  context->decodeAhead(*toCome, holder().concatenatedMatrix(), nullptr, pagesToCome_);
 }
 
 void MultimediaSliderMC::init(const std::string& package, const std::vector<std::string>& pages) {

@@ -74,6 +74,7 @@ class MultimediaSliderMC : public rt::MovieClip {
   // Where the shown pages go.
   rt::Container& holder();
   std::shared_ptr<MultimediaSliderItemMC> makePage(const std::string& image) const;
+  void decodePagesAhead();
   std::size_t indexAfter(std::size_t index) const;
   std::size_t indexBefore(std::size_t index) const;
   void showInHolder(const std::shared_ptr<MultimediaSliderItemMC>& page);
@@ -110,6 +111,8 @@ class MultimediaSliderMC : public rt::MovieClip {
   rt::TweenId slide_ = 0;
 
   std::weak_ptr<rt::DisplayObject> stage_;
+  // The pictures of the pages not shown yet keep their textures while this lives.
+  std::shared_ptr<const void> pagesToCome_ = std::make_shared<int>(0);
   rt::Connection press_;
   rt::Connections drag_;
 };
