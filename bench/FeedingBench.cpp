@@ -1,11 +1,10 @@
 // The feeding game's busiest moment, headless through the real screen: the last level, the field
 // as full as it gets, a bonus swallowing everything as soon as the last one is over and the
-// praise clips of its catches playing.
-// Prints milliseconds per tick (update and render) at 1024 x 768 and 1920 x 1080, the CPU of the
-// game's own thread per tick against the whole process's (the rest is the graphics driver's
-// rasteriser threads), and the update alone, with no display.
-#include <SDL.h>
-
+// praise clips of its catches playing. Each renderer and window size runs in a process of its own
+// and prints, as the screen walk does, the CPU per tick of the game's thread and of the rest of
+// the process (the driver's rasteriser threads), the two as a share of one core at the tick rate,
+// the frames presented per second and the longest tick; then the same moment with nothing drawn
+// (the game and the display tree alone).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +17,7 @@
 #include "runtime/Random.h"
 #include "support/BenchApp.h"
 #include "support/BenchProcess.h"
+#include "support/TickMeter.h"
 #include "sections/SectionJuegoAlimentacionMC.h"
 #include "sections/SectionMacro1MC.h"
 #include "sections/SectionMundoMC.h"
@@ -37,7 +37,7 @@ constexpr int kMeasuredTicks = 300;
 
 class Busiest {
  public:
-  Busiest(int width, int height) : app_(width, height) { app_.start(); }
+  Busiest(int width, int height, bool softwareRenderer) : app_(width, height, softwareRenderer) { app_.start(); }
 
   bool setUp() {
     if (!open("inicio") || !open("mundo") || !open("macro1")) return false;
@@ -47,33 +47,22 @@ class Busiest {
     game().setCurrentSpeed(JuegoAlimentacionMC::MAX_SPEED);
     // Five catches in a row, so every food the bonus swallows shows a praise.
     while (game().continuas() < 5 && game().gameStatus == "playing") catchOne();
-    for (int i = 0; i < 120; ++i) tick();  // the last level's foods fill the field
+    h_.tick(120);  // the last level's foods fill the field
     return game().gameStatus == "playing";
   }
 
-  // One tick of the busiest moment: the bonus refilled and pressed again once its eating is over.
-  void tick() {
-    if (bonus_ && ticks_++ % kBonusTicks == 0) {
+  // Before each tick of the busiest moment: the bonus refilled and pressed again once its eating
+  // is over.
+  void beforeTick() {
+    if (ticks_++ % kBonusTicks == 0) {
       game().setRacha(JuegoAlimentacionMC::MAX_RACHA);
       press(centreOf(*game().bonus()));
     }
-    h_.tick();
+    onField_ = std::max(onField_, game().alimentos().size() + game().animaciones().size());
   }
-  void startBonus() { bonus_ = true; }
-
-  void detachDisplay() {
-    const int w = h_.stage().stageWidth(), hh = h_.stage().stageHeight();
-    h_.stage().setDisplay(nullptr);
-    h_.stage().setSize(w, hh);
-  }
-  void readBack() {
-    if (!h_.display()) return;
-    Uint32 pixel = 0;
-    const SDL_Rect one{0, 0, 1, 1};
-    SDL_RenderReadPixels(h_.display()->renderer(), &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
-  }
-  std::size_t onField() { return game().alimentos().size() + game().animaciones().size(); }
-  std::string renderer() const { return h_.rendererName(); }
+  // The most foods and clips on the field at once so far.
+  std::size_t mostOnField() const { return onField_; }
+  testsupport::HeadlessStage& headless() { return h_; }
 
  private:
   JuegoAlimentacionMC& game() { return *app_.main().navigator->currentSection->child<JuegoAlimentacionMC>("juego_mc"); }
@@ -116,32 +105,30 @@ class Busiest {
   testsupport::HeadlessStage& h_ = app_.headless();
   // Longer than the bonus eat of a full field, and than ten catches take.
   static constexpr int kBonusTicks = 60;
-  bool bonus_ = false;
   int ticks_ = 0;
+  std::size_t onField_ = 0;
 };
 
-int measure(int width, int height, bool render) {
-  Busiest scene(width, height);
+int measure(int width, int height, const std::string& renderer) {
+  Busiest scene(width, height, renderer == "software");
+  std::printf("%d x %d, %s renderer (%s)\n", width, height, renderer.c_str(), scene.headless().rendererName().c_str());
   if (!scene.setUp()) {
-    std::printf("%4d x %-4d  the game was not reached\n", width, height);
+    std::printf("  the game was not reached\n");
     return 1;
   }
-  if (!render) scene.detachDisplay();
-  scene.startBonus();
-  std::size_t items = 0;
-  for (int i = 0; i < kWarmupTicks; ++i) scene.tick();
-  const double thread0 = bench::threadCpuMs(), process0 = bench::processCpuMs();
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < kMeasuredTicks; ++i) {
-    scene.tick();
-    scene.readBack();  // waits until the frame is really drawn
-    items = std::max(items, scene.onField());
+  bench::TickMeter meter(scene.headless());
+  const auto each = [&](int) { scene.beforeTick(); };
+  for (int i = 0; i < kWarmupTicks; ++i) {
+    each(i);
+    meter.tick();
   }
-  const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  const double ours = bench::threadCpuMs() - thread0, all = bench::processCpuMs() - process0;
-  std::printf("%4d x %-4d  %-9s  %7.3f ms/tick   CPU per tick: game thread %.3f ms of %.3f ms (%.0f %%)   up to %zu foods and clips\n",
-              width, height, render ? scene.renderer().c_str() : "no display", wall / kMeasuredTicks,
-              ours / kMeasuredTicks, all / kMeasuredTicks, all > 0 ? 100 * ours / all : 0, items);
+  meter.measure("busiest moment (level 10, bonus)", kMeasuredTicks, each);
+  {
+    testsupport::WithoutDrawing logicOnly(scene.headless());
+    meter.measure("  the same, nothing drawn", kMeasuredTicks, each);
+  }
+  meter.print();
+  std::printf("  up to %zu foods and clips on the field\n", scene.mostOnField());
   return 0;
 }
 
@@ -149,7 +136,9 @@ int measure(int width, int height, bool render) {
 
 int main(int argc, char** argv) {
   bench::headlessEnvironment();
-  if (argc == 4) return measure(std::atoi(argv[1]), std::atoi(argv[2]), std::string(argv[3]) == "render");
+  if (argc == 4) return measure(std::atoi(argv[1]), std::atoi(argv[2]), argv[3]);
   std::printf("feeding game, busiest moment (level 10, a bonus every 60 ticks, its praises playing); %d ticks\n", kMeasuredTicks);
-  return bench::runEachInOwnProcess(argv[0], {"1024 768 render", "1920 1080 render", "1024 768 update"}) ? 0 : 1;
+  return bench::runEachInOwnProcess(argv[0], {"1024 768 gpu", "1920 1080 gpu", "1024 768 software", "1920 1080 software"})
+             ? 0
+             : 1;
 }

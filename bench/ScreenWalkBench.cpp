@@ -10,8 +10,6 @@
 // On each screen at rest, and over the content window's page turns, it prints the CPU per tick
 // of the game's thread and of the rest of the process (the driver's rasteriser threads), that
 // as a share of one core at the tick rate, the frames presented per second and the longest tick.
-#include <SDL.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -22,7 +20,6 @@
 #include <sstream>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include <time.h>
 #include <unistd.h>
@@ -39,6 +36,7 @@
 #include "shell/SectionNavigator.h"
 #include "support/BenchApp.h"
 #include "support/BenchProcess.h"
+#include "support/TickMeter.h"
 
 namespace {
 
@@ -86,28 +84,12 @@ class Walk {
     reportStartup(displayOpen, msSinceProcessStart());
   }
 
-  // The CPU, frames and longest tick of `ticks` ticks from now, each tick doing `each` first.
-  template <class F>
-  void measure(const char* step, int ticks, F each) {
-    const bench::ThreadCpu before = bench::threadCpuSplit();
-    const std::uint64_t frames0 = h_.stage().framesPresented();
-    double longest = 0;
-    for (int i = 0; i < ticks; ++i) {
-      each(i);
-      longest = std::max(longest, timedTick());
-    }
-    const bench::ThreadCpu after = bench::threadCpuSplit();
-    const double game = (after.gameMs - before.gameMs) / ticks, rest = (after.restMs - before.restMs) / ticks;
-    const double frames = static_cast<double>(h_.stage().framesPresented() - frames0);
-    const double seconds = ticks / h_.loop().ticksPerSecond();
-    cpu_.push_back({step, game, rest, 100 * (game + rest) / h_.loop().tickMs(), frames / seconds, longest});
-  }
   void measureAtRest(const char* step) {
-    measure(step, kRestTicks, [](int) {});
+    meter_.measure(step, kRestTicks, [](int) {});
   }
   // Five pages turned by their arrow, a second each.
   void measurePageTurns(const char* step, const rt::DisplayObject& next) {
-    measure(step, 5 * kTicksPerPage, [&](int i) {
+    meter_.measure(step, 5 * kTicksPerPage, [&](int i) {
       if (i % kTicksPerPage == 0) tapAt(next);
     });
   }
@@ -120,14 +102,7 @@ class Walk {
   }
 
   // The figures measured so far, as a table.
-  void printCpu() const {
-    std::printf("  %-40s %12s %12s %8s %10s %13s\n", "CPU per tick", "game thread", "the rest", "of core", "frames/s",
-                "longest tick");
-    for (const auto& row : cpu_) {
-      std::printf("  %-40s %9.2f ms %9.2f ms %6.1f %% %10.1f %10.1f ms\n", row.step, row.gameMs, row.restMs,
-                  row.corePercent, row.framesPerSecond, row.longestMs);
-    }
-  }
+  void printCpu() const { meter_.print(); }
 
   // Ticks until the screen of class T is on show and settled, then lets its animations run.
   template <class T>
@@ -193,30 +168,13 @@ class Walk {
 
  private:
   static constexpr int kTicksPerPage = 30;
-  struct CpuRow {
-    const char* step;
-    double gameMs, restMs, corePercent, framesPerSecond, longestMs;
-  };
 
   void tick(int count = 1) {
     for (int i = 0; i < count; ++i) {
       const double cpuStart = bench::threadCpuMs();
-      longestTickMs_ = std::max(longestTickMs_, timedTick());
+      longestTickMs_ = std::max(longestTickMs_, meter_.tick());
       busiestTickCpuMs_ = std::max(busiestTickCpuMs_, bench::threadCpuMs() - cpuStart);
     }
-  }
-  // One tick in ms of wall time, until its frame (if it drew one) is really drawn.
-  double timedTick() {
-    const auto start = std::chrono::steady_clock::now();
-    const std::uint64_t frames = h_.stage().framesPresented();
-    h_.tick();
-    if (h_.stage().framesPresented() != frames && h_.display()) {
-      // A queued GPU frame must not look free.
-      Uint32 pixel = 0;
-      const SDL_Rect one{0, 0, 1, 1};
-      SDL_RenderReadPixels(h_.display()->renderer(), &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
-    }
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
 
   bench::BenchApp app_;
@@ -224,7 +182,7 @@ class Walk {
   double longestTickMs_ = 0;
   double busiestTickCpuMs_ = 0;  // the loop thread's own CPU; the driver's threads are not in it
   std::uint64_t decodesReported_ = 0;
-  std::vector<CpuRow> cpu_;
+  bench::TickMeter meter_{h_};
 };
 
 // A topic screen from the world map, its owl's house and content window, and back to the map.

@@ -1,14 +1,10 @@
 #include "BenchProcess.h"
 
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "runtime/Debug.h"
 
@@ -42,34 +38,9 @@ double processCpuMs() {
   return ms(u.ru_utime) + ms(u.ru_stime);
 }
 
-namespace {
-// utime + stime of one task, in ms; 0 when it is gone.
-double taskCpuMs(const std::filesystem::path& stat) {
-  std::ifstream in(stat);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  // The command name may hold spaces and parentheses: the fields start after the last ')'.
-  const auto close = text.rfind(')');
-  if (close == std::string::npos) return 0;
-  std::istringstream fields(text.substr(close + 2));
-  std::string field;
-  double utime = 0, stime = 0;
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i == 14) utime = std::strtod(field.c_str(), nullptr);
-    if (i == 15) stime = std::strtod(field.c_str(), nullptr);
-  }
-  return (utime + stime) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-}  // namespace
-
 ThreadCpu threadCpuSplit() {
-  ThreadCpu out;
-  const std::string self = std::to_string(gettid());
-  std::error_code error;
-  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
-    const double ms = taskCpuMs(task.path() / "stat");
-    (task.path().filename() == self ? out.gameMs : out.restMs) += ms;
-  }
-  return out;
+  const double game = threadCpuMs();
+  return {game, processCpuMs() - game};
 }
 
 }  // namespace bench

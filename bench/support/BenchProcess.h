@@ -15,8 +15,9 @@ bool runEachInOwnProcess(const char* self, std::initializer_list<const char*> co
 double threadCpuMs();
 double processCpuMs();
 
-// CPU time so far of the calling thread and of every other thread of the process (the graphics
-// driver's rasteriser threads, the package worker), from /proc/self/task/*/stat, in ms.
+// CPU time so far of the calling thread and of the rest of the process (the graphics driver's
+// rasteriser threads, the package worker, threads already gone), in ms, from the kernel's clocks
+// to the microsecond: a stretch of cheap ticks still measures.
 struct ThreadCpu {
   double gameMs = 0;
   double restMs = 0;

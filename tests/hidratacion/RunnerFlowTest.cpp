@@ -45,7 +45,7 @@ class RunnerFlow : public ::testing::Test {
 
   // A game without a press: the puma drinks the first drops and runs into the water.
   std::shared_ptr<OrvanWindowMC> loseAndWaitForTheEndWindow() {
-    runnertest::WithoutDrawing fast(app.h);
+    testsupport::WithoutDrawing fast(app.h);
     app.tickUntil([&] { return game().gameStatus == GameBaseMC::STATUS_ENDED; }, 400, 0);
     return waitForWindow(app, "finJuego");
   }
@@ -163,7 +163,7 @@ TEST_F(RunnerFlow, TheEndWindowRetriesAFreshGameAndNeverOffersAnExtraLife) {
 }
 
 TEST_F(RunnerFlow, NeitherButtonPausesARunThatIsEnding) {
-  runnertest::WithoutDrawing fast(app.h);
+  testsupport::WithoutDrawing fast(app.h);
   ASSERT_TRUE(app.tickUntil([&] { return game().gameStatus == GameBaseMC::STATUS_ENDING; }, 400, 0));
   for (int i = 0; i < 3; ++i) {
     if (header().functionPause) header().functionPause();

@@ -18,21 +18,6 @@
 
 namespace runnertest {
 
-// While it lives the loop takes input and advances timelines but draws nothing: a long game
-// played headless costs its logic only. A screenshot still draws the frame it takes.
-class WithoutDrawing : public rt::FrameParticipant {
- public:
-  explicit WithoutDrawing(testsupport::HeadlessStage& h) : h_(h) { h_.loop().setParticipant(this); }
-  ~WithoutDrawing() override { h_.loop().setParticipant(&h_.stage()); }
-  WithoutDrawing(const WithoutDrawing&) = delete;
-  WithoutDrawing& operator=(const WithoutDrawing&) = delete;
-  void pollInput() override { h_.stage().pollInput(); }
-  void advanceTimelines() override { h_.stage().advanceTimelines(); }
-
- private:
-  testsupport::HeadlessStage& h_;
-};
-
 inline std::shared_ptr<WindowMC> topWindow(shelltest::App& app) {
   const auto& holder = app.main->windowsHolder_mc;
   if (!holder || holder->numChildren() == 0) return nullptr;

@@ -84,7 +84,7 @@ TEST(RunnerScreen, APlayerPressingOnPlannedFramesWinsTheLevel) {
   ASSERT_TRUE(plan) << "the level cannot be won with these picture sizes";
   ASSERT_TRUE(closeInstructions(app, *screen));
   auto& game = *screen->juego();
-  runnertest::WithoutDrawing fast(app.h);
+  testsupport::WithoutDrawing fast(app.h);
   const auto presses = runnertest::playPlanned(app, game, *plan, 2000);
   ASSERT_TRUE(presses);
   EXPECT_TRUE(game.won());
@@ -109,7 +109,7 @@ TEST(RunnerScreen, APlayerWhoNeverPressesLosesAndTheEndWindowGetsTheGamesRecord)
   });
   ASSERT_TRUE(screen && closeInstructions(app, *screen));
   auto& game = *screen->juego();
-  runnertest::WithoutDrawing fast(app.h);
+  testsupport::WithoutDrawing fast(app.h);
   ASSERT_TRUE(app.tickUntil([&] { return game.gameStatus == GameBaseMC::STATUS_ENDED; }, 400));
   EXPECT_FALSE(game.won());
   EXPECT_TRUE(game.splashShown());

@@ -58,7 +58,7 @@ TEST_P(RunnerShapes, TheGaugesStayInTheBandOffTheHeaderAndNeverOverThePuma) {
 
   const auto plan = runnertest::RunPlanner().plan();
   ASSERT_TRUE(plan);
-  runnertest::WithoutDrawing fast(app.h);
+  testsupport::WithoutDrawing fast(app.h);
   int hidden = 0, firstHidden = -1;
   ASSERT_TRUE(runnertest::playPlanned(app, game, *plan, 1000, [&] {
     const rt::Rect puma = game.personaje()->getBounds(nullptr);

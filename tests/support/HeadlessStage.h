@@ -78,6 +78,21 @@ class HeadlessStage {
   DesignMapping mapping_;
 };
 
+// While it lives the loop takes input and advances timelines but draws nothing: a long game
+// played headless costs its logic only. A screenshot still draws the frame it takes.
+class WithoutDrawing : public rt::FrameParticipant {
+ public:
+  explicit WithoutDrawing(HeadlessStage& h) : h_(h) { h_.loop().setParticipant(this); }
+  ~WithoutDrawing() override { h_.loop().setParticipant(&h_.stage()); }
+  WithoutDrawing(const WithoutDrawing&) = delete;
+  WithoutDrawing& operator=(const WithoutDrawing&) = delete;
+  void pollInput() override { h_.stage().pollInput(); }
+  void advanceTimelines() override { h_.stage().advanceTimelines(); }
+
+ private:
+  HeadlessStage& h_;
+};
+
 // Colour of a pixel of an ARGB8888 surface, as 0xAARRGGBB (0 outside).
 std::uint32_t pixelAt(const SDL_Surface* s, int x, int y);
 

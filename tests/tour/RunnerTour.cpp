@@ -49,7 +49,7 @@ TEST_P(Tour, Runner) {
   ASSERT_TRUE(screentest::waitForCoverGone(app));
   shoot(app, "60_runner_start");
   auto& game = *screen->juego();
-  runnertest::WithoutDrawing fast(app.h);
+  testsupport::WithoutDrawing fast(app.h);
   std::set<std::string> taken;
   auto once = [&](const std::string& name) {
     if (!taken.insert(name).second) return;

@@ -1,0 +1,50 @@
+#include "TickMeter.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+namespace bench {
+
+TickMeter::Mark TickMeter::mark() const { return {threadCpuSplit(), h_.stage().framesPresented(), tickMs_.size()}; }
+
+double TickMeter::tick() {
+  const auto start = std::chrono::steady_clock::now();
+  const std::uint64_t frames = h_.stage().framesPresented();
+  h_.tick();
+  if (h_.stage().framesPresented() != frames && h_.display()) {
+    // A queued GPU frame must not look free.
+    Uint32 pixel = 0;
+    const SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(h_.display()->renderer(), &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+  }
+  tickMs_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  return tickMs_.back();
+}
+
+void TickMeter::addRow(std::string step, const Mark& since) {
+  const Mark now = mark();
+  const auto ticks = static_cast<double>(now.tick - since.tick);
+  if (ticks == 0) return;
+  const double game = (now.cpu.gameMs - since.cpu.gameMs) / ticks;
+  // The two clocks are read a moment apart: a rest of nothing can come out a hair below zero.
+  const double rest = std::max(0.0, (now.cpu.restMs - since.cpu.restMs) / ticks);
+  const double seconds = ticks / h_.loop().ticksPerSecond();
+  const auto first = tickMs_.begin() + static_cast<std::ptrdiff_t>(since.tick);
+  rows_.push_back({std::move(step), game, rest, 100 * (game + rest) / h_.loop().tickMs(),
+                   static_cast<double>(now.frames - since.frames) / seconds, *std::max_element(first, tickMs_.end())});
+}
+
+void TickMeter::print() const {
+  std::printf("  %-40s %12s %12s %8s %10s %13s\n", "CPU per tick", "game thread", "the rest", "of core", "frames/s",
+              "longest tick");
+  for (const auto& row : rows_) {
+    std::printf("  %-40s %9.2f ms %9.2f ms %6.1f %% %10.1f %10.2f ms\n", row.step.c_str(), row.gameMs, row.restMs,
+                row.corePercent, row.framesPerSecond, row.longestMs);
+  }
+  std::fflush(stdout);
+}
+
+}  // namespace bench
