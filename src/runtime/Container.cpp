@@ -20,7 +20,9 @@ DisplayObjectPtr Container::addChildAt(DisplayObjectPtr child, std::size_t index
   index = std::min(index, children_.size());
   children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), child);
   child->parent_ = this;
-  markChanged();
+  // The child may have been stamped before it came here, which would stop the stamps short of us.
+  child->markChanged();
+  markSubtreeChanged();
   return keep;
 }
 
@@ -36,7 +38,7 @@ DisplayObjectPtr Container::removeChildAt(std::size_t index) {
   DisplayObjectPtr c = children_[index];
   children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
   c->parent_ = nullptr;
-  markChanged();
+  vacate(*c);
   return c;
 }
 
@@ -44,8 +46,10 @@ void Container::removeChildren() {
   if (children_.empty()) return;
   auto old = std::move(children_);
   children_.clear();
-  for (auto& c : old) c->parent_ = nullptr;
-  markChanged();
+  for (auto& c : old) {
+    c->parent_ = nullptr;
+    vacate(*c);
+  }
 }
 
 DisplayObjectPtr Container::getChildByName(std::string_view name) const {
@@ -77,7 +81,12 @@ void Container::setChildIndex(const DisplayObject* child, std::size_t index) {
   children_.erase(children_.begin() + from);
   index = std::min(index, children_.size());
   children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), c);
-  if (index != static_cast<std::size_t>(from)) markChanged();
+  if (index != static_cast<std::size_t>(from)) c->markChanged();
+}
+
+void Container::vacate(DisplayObject& child) {
+  drawn_.vacated = drawn_.vacated.united(child.drawn_.all);
+  markSubtreeChanged();
 }
 
 bool Container::contains(const DisplayObject* descendant) const {

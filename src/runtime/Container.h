@@ -51,6 +51,9 @@ class Container : public DisplayObject {
   const Container* asContainer() const override { return this; }
 
  private:
+  // What a child taken away covered on screen needs redrawing.
+  void vacate(DisplayObject& child);
+
   std::vector<DisplayObjectPtr> children_;
   bool mouseChildren_ = true;
 };

@@ -34,7 +34,9 @@ Rect boundsThrough(const DisplayObject& o, const Matrix& toSpace) {
 DisplayObject::DisplayObject() = default;
 
 DisplayObject::~DisplayObject() {
-  if (mask_) std::erase(mask_->maskUsers_, this);
+  if (!mask_) return;
+  std::erase(mask_->maskUsers_, this);
+  mask_->markChanged();  // it may be drawn again, now that it masks nothing
 }
 
 void DisplayObject::setRotation(double degrees) { assign(rotation_, normalisedRotation(degrees)); }
@@ -54,6 +56,11 @@ std::uint64_t DisplayObject::startEpoch() { return ++epochNow; }
 std::uint64_t DisplayObject::currentEpoch() { return epochNow; }
 
 void DisplayObject::markChanged() {
+  ownChangeEpoch_ = epochNow;
+  markSubtreeChanged();
+}
+
+void DisplayObject::markSubtreeChanged() {
   // An object whose content is stamped in this epoch has its ancestors stamped too: the walk
   // stops there.
   for (DisplayObject* o = this; o && o->contentEpoch_ != epochNow; o = o->parent_) {
@@ -63,10 +70,12 @@ void DisplayObject::markChanged() {
 }
 
 void DisplayObject::markPlacementChanged() {
+  ownChangeEpoch_ = epochNow;
   if (changedEpoch_ == epochNow) return;  // its parent and mask users are stamped already
   changedEpoch_ = epochNow;
   for (DisplayObject* user : maskUsers_) user->markChanged();
-  if (parent_) parent_->markChanged();
+  // What the parent holds changed, not where the parent itself is drawn.
+  if (parent_) parent_->markSubtreeChanged();
 }
 
 double DisplayObject::concatenatedAlpha() const {
@@ -87,9 +96,16 @@ void DisplayObject::removeFromParent() {
 
 void DisplayObject::setMask(std::shared_ptr<DisplayObject> mask) {
   if (mask == mask_) return;
-  if (mask_) std::erase(mask_->maskUsers_, this);
+  // A mask is not drawn: the old one may show again and the new one stops showing.
+  if (mask_) {
+    std::erase(mask_->maskUsers_, this);
+    mask_->markChanged();
+  }
   mask_ = std::move(mask);
-  if (mask_) mask_->maskUsers_.push_back(this);
+  if (mask_) {
+    mask_->maskUsers_.push_back(this);
+    mask_->markChanged();
+  }
   markChanged();
 }
 

@@ -90,9 +90,22 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   bool changedSince(std::uint64_t epoch) const { return changedEpoch_ >= epoch; }
   // The same without this object's own transform, opacity and visibility.
   bool contentChangedSince(std::uint64_t epoch) const { return contentEpoch_ >= epoch; }
+  // Whether this object's own drawing or placement changed since `epoch` began (not merely
+  // something under it): what it covered on screen then and what it covers now both need redrawing.
+  bool changedItselfSince(std::uint64_t epoch) const { return ownChangeEpoch_ >= epoch; }
   // Starts a new epoch and returns it: changes from now on are stamped with it.
   static std::uint64_t startEpoch();
   static std::uint64_t currentEpoch();
+
+  // Where the last frame drew this object on the screen, in pixels, kept by the renderer so that
+  // a frame can redraw only what changed. `own` is its own drawing, `all` adds its children's;
+  // `vacated` is what children taken away since then covered.
+  struct DrawnArea {
+    Rect own;
+    Rect all;
+    Rect vacated;
+  };
+  DrawnArea& drawnArea() { return drawn_; }
 
   // Geometry.
   Matrix localMatrix() const { return Matrix::fromTransform(x_, y_, scaleX_, scaleY_, rotation_); }
@@ -161,8 +174,13 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   Container* parent_ = nullptr;
   std::shared_ptr<DisplayObject> mask_;
   std::vector<DisplayObject*> maskUsers_;  // objects this one masks; they unregister when they go
+  // Stamps this object and its ancestors as having something changed under them.
+  void markSubtreeChanged();
+
   std::uint64_t changedEpoch_ = 0;
   std::uint64_t contentEpoch_ = 0;
+  std::uint64_t ownChangeEpoch_ = 0;
+  DrawnArea drawn_;
 };
 
 using DisplayObjectPtr = std::shared_ptr<DisplayObject>;

@@ -38,6 +38,10 @@ bool coversHalved(int tw, int th, int w, int h) { return tw / 2 >= w && th / 2 >
 
 bool coversUntilHalved(int tw, int th, int w, int h) { return tw >= w && th >= h && !coversHalved(tw, th, w, h); }
 
+SDL_Rect pixelRect(const Rect& r);
+SDL_Rect intersection(const SDL_Rect& a, const SDL_Rect& b);
+bool finite(const Matrix& m);
+
 SDL_Texture* uploadTexture(SDL_Renderer* renderer, const SDL_Surface* argb) {
   SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, argb->w, argb->h);
   if (!t) {
@@ -176,21 +180,26 @@ void RenderContext::markUsed(const UseTick& used) {
   for (Composite* c : composing_) c->uses.push_back(used);
 }
 
-void RenderContext::beginFrame() {
-  countTick();
-  frameTick_ = tick_;
+void RenderContext::beginFrame(DisplayObject* shown) { countTick(shown); }
+
+void RenderContext::skipFrame(DisplayObject* shown) { countTick(shown); }
+
+void RenderContext::countTick(DisplayObject* shown) {
+  ++tick_;
+  if (tick_ % 30 != 0) return;
+  if (shown) touchTree(*shown);
+  dropUnused();
 }
 
-void RenderContext::skipFrame() { countTick(); }
-
-void RenderContext::countTick() {
-  ++tick_;
-  if (tick_ % 30 == 0) dropUnused();
+void RenderContext::touchTree(DisplayObject& root) {
+  touching_ = true;
+  drawObject(root, Matrix{}, 1.0);
+  touching_ = false;
 }
 
 void RenderContext::dropUnused() {
   const auto stale = [this](std::uint64_t lastUsed) {
-    return lastUsed != frameTick_ && tick_ - lastUsed > kUnusedTicksBeforeDrop;
+    return tick_ - lastUsed > kUnusedTicksBeforeDrop;
   };
   std::erase_if(pictures_, [&](const auto& entry) {
     return stale(*entry.second->lastUsed) && entry.second->keptFor.expired();
@@ -218,6 +227,12 @@ void RenderContext::drawQuad(SDL_Texture* texture, const Matrix& texToTarget, in
     m.d = m.d > 0 ? 1 : -1;
     m.tx = std::round(m.tx);
     m.ty = std::round(m.ty);
+  }
+  if (notesHere()) {
+    const Rect quad = m.applyToRect({0, 0, double(texW), double(texH)});
+    // A pixel beyond on each side: filtering may tint the pixels the quad's edges cross.
+    noteDrawn(pixelRect({quad.x - 1, quad.y - 1, quad.width + 2, quad.height + 2}));
+    if (measuring_) return;
   }
   const auto a8 = static_cast<Uint8>(std::clamp(alpha, 0.0, 1.0) * 255 + 0.5);
   // Unrotated quads go as copies: the software renderer's fast path (its triangle filler is
@@ -258,6 +273,10 @@ void RenderContext::drawCached(CachedSurface& cache, const Producer& produce, co
                                bool smoothing) {
   if (gathering_) return;
   CacheSlot& slot = *cache.slot_;
+  if (touching_) {
+    *slot.lastUsed = tick_;
+    return;
+  }
   const RasterScale scale{toScreen.scaleXAbs(), toScreen.scaleYAbs()};
   // Nothing to see, or a scale no drawing needs (a runaway tween): leaves are not asked for
   // images of absurd sizes.
@@ -417,6 +436,11 @@ void RenderContext::startDecoding(const Picture& picture, int width, int height)
 void RenderContext::drawPicture(const Picture& picture, const Rect& dest, const Matrix& toScreen, double alpha,
                                 bool smoothing, bool mirrored, bool steady) {
   if (dest.isEmpty() || alpha <= 0) return;
+  if (touching_) {
+    const auto range = pictures_.equal_range(picture.id());
+    for (auto it = range.first; it != range.second; ++it) *it->second->lastUsed = tick_;
+    return;
+  }
   const double wantW = dest.width * toScreen.scaleXAbs(), wantH = dest.height * toScreen.scaleYAbs();
   if (wantW < 0.5 && wantH < 0.5) return;
   double texW = 0, texH = 0;
@@ -509,7 +533,7 @@ std::optional<Rect> plainRectOf(const DisplayObject& mask) {
 
 }  // namespace
 
-void RenderContext::drawTree(DisplayObject& root) {
+void RenderContext::startTree(const SDL_Rect* within) {
   int w = 0, h = 0;
   if (SDL_Texture* target = SDL_GetRenderTarget(renderer_)) {
     SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
@@ -517,29 +541,115 @@ void RenderContext::drawTree(DisplayObject& root) {
     SDL_GetRendererOutputSize(renderer_, &w, &h);
   }
   clip_ = reach_ = {0, 0, w, h};
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (within) clip_ = intersection(clip_, *within);
+  SDL_RenderSetClipRect(renderer_, within ? &clip_ : nullptr);
+}
+
+void RenderContext::drawTree(DisplayObject& root, bool record) {
+  startTree(nullptr);
+  noting_ = record;
   drawObject(root, Matrix{}, 1.0);
+  noting_ = false;
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void RenderContext::drawObject(DisplayObject& o, const Matrix& parentToTarget, double parentAlpha) {
+void RenderContext::drawTreeWithin(DisplayObject& root, const SDL_Rect& area) {
+  startTree(&area);
+  culling_ = true;
+  if (clip_.w > 0 && clip_.h > 0) drawObject(root, Matrix{}, 1.0);
+  culling_ = false;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+std::optional<SDL_Rect> RenderContext::changedArea(DisplayObject& root, std::uint64_t epoch) {
+  if (root.changedItselfSince(epoch)) return std::nullopt;
+  startTree(nullptr);
+  const SDL_Rect screen = clip_;
+  Rect changed;
+  noting_ = measuring_ = true;
+  collectChanges(root, Matrix{}, 1.0, epoch, changed);
+  noting_ = measuring_ = false;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  return intersection(pixelRect(changed), screen);
+}
+
+void RenderContext::collectChanges(DisplayObject& o, const Matrix& parentToTarget, double parentAlpha,
+                                   std::uint64_t epoch, Rect& changed) {
+  if (!o.changedSince(epoch)) return;
+  DisplayObject::DrawnArea& drawn = o.drawnArea();
+  // What a mask composes is redrawn whole whenever anything under it changed.
+  if (o.changedItselfSince(epoch) || o.mask()) {
+    changed = changed.united(drawn.all);
+    drawObject(o, parentToTarget, parentAlpha);
+    changed = changed.united(drawn.all);
+    return;
+  }
+  changed = changed.united(drawn.vacated);
+  drawn.vacated = {};
+  // Not drawn now, and as it did not change itself, not drawn before either.
   if (!o.visible() || o.isUsedAsMask()) return;
+  const double alpha = parentAlpha * std::clamp(o.alpha(), 0.0, 1.0);
+  const Matrix toTarget = parentToTarget * o.localMatrix();
+  if (alpha <= 0 || !finite(toTarget)) return;
+  Rect all = drawn.own;
+  if (Container* c = o.asContainer()) {
+    for (const auto& child : c->children()) {
+      collectChanges(*child, toTarget, alpha, epoch, changed);
+      all = all.united(child->drawnArea().all);
+    }
+  }
+  drawn.all = all;
+}
+
+void RenderContext::noteDrawn(const SDL_Rect& pixels) {
+  const SDL_Rect seen = intersection(pixels, clip_);
+  if (seen.w <= 0 || seen.h <= 0) return;
+  noted_ = noted_.united({double(seen.x), double(seen.y), double(seen.w), double(seen.h)});
+}
+
+void RenderContext::drawObject(DisplayObject& o, const Matrix& parentToTarget, double parentAlpha) {
+  const bool shown = o.visible() && !o.isUsedAsMask();
   const double alpha = gathering_ ? 1.0 : parentAlpha * std::clamp(o.alpha(), 0.0, 1.0);
-  if (alpha <= 0) return;
+  if (notesHere()) {
+    drawNoting(o, parentToTarget, shown ? alpha : 0);
+    return;
+  }
+  if (!shown || alpha <= 0) return;
+  if (culling_ && composing_.empty()) {
+    const Rect& all = o.drawnArea().all;
+    if (intersection(pixelRect(all), clip_).w <= 0) return;
+  }
   drawPlaced(o, parentToTarget * o.localMatrix(), alpha);
+}
+
+void RenderContext::drawNoting(DisplayObject& o, const Matrix& parentToTarget, double alpha) {
+  DisplayObject::DrawnArea& drawn = o.drawnArea();
+  const Rect outer = noted_;
+  noted_ = {};
+  drawn.own = {};
+  drawn.vacated = {};
+  if (alpha > 0) drawPlaced(o, parentToTarget * o.localMatrix(), alpha);
+  drawn.all = noted_;
+  if (o.mask()) drawn.own = noted_;
+  noted_ = outer.united(noted_);
 }
 
 void RenderContext::drawPlaced(DisplayObject& o, const Matrix& toTarget, double alpha) {
   if (!finite(toTarget)) return;  // a NaN or infinite position or scale draws nothing
-  if (o.mask() && !gathering_) {
+  if (o.mask() && !gathering_ && !touching_) {
     if (!drawWithRectClip(o, toTarget, alpha)) drawMasked(o, toTarget, alpha);
     return;
   }
   drawUnmasked(o, toTarget, alpha);
+  if (touching_ && o.mask()) {
+    drawUnmasked(*o.mask(), toTarget, alpha);
+    if (auto kept = composites_.find(&o); kept != composites_.end()) *kept->second->lastUsed = tick_;
+  }
 }
 
 void RenderContext::drawUnmasked(DisplayObject& o, const Matrix& toTarget, double alpha) {
   o.drawContent(*this, toTarget, alpha);
+  if (notesHere()) o.drawnArea().own = noted_;
   if (Container* c = o.asContainer()) {
     for (const auto& child : c->children()) drawObject(*child, toTarget, alpha);
   }
@@ -659,6 +769,10 @@ void RenderContext::drawMasked(DisplayObject& o, const Matrix& toTarget, double 
   const Rect clipping = maskMatrix.applyToRect(mask.localBounds());
   const SDL_Rect area = intersection(intersection(pixelRect(drawn), pixelRect(clipping)), reach_);
   if (area.w <= 0 || area.h <= 0) return;
+  if (notesHere()) {
+    noteDrawn(area);
+    if (measuring_) return;
+  }
   Composite& c = compositeFor(o);
   std::optional<SDL_Point> origin = keptOrigin(c, o, toTarget, maskMatrix, alpha, area);
   if (origin) {

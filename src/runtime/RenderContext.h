@@ -83,8 +83,17 @@ class RenderContext {
   void drawPicture(const Picture& picture, const Rect& dest, const Matrix& toScreen, double alpha, bool smoothing,
                    bool mirrored = false, bool steady = true);
 
-  // Draws the tree under `root` (its own transform included) to the current target.
-  void drawTree(DisplayObject& root);
+  // Draws the tree under `root` (its own transform included) to the current target. With
+  // `record`, notes where each object lands on it (DisplayObject::drawnArea), which changedArea
+  // and drawTreeWithin rely on: only frames that reach the screen record.
+  void drawTree(DisplayObject& root, bool record = false);
+  // The pixels of the target whose drawing may differ from the last recorded frame because of
+  // what changed under `root` since `epoch`: where each changed object was drawn and where it
+  // is drawn now. Notes the latter as drawTree records. Null when `root` itself changed.
+  std::optional<SDL_Rect> changedArea(DisplayObject& root, std::uint64_t epoch);
+  // Draws only the pixels within `area` of the tree under `root`, leaving out objects that land
+  // elsewhere. Where the objects land must have been noted (drawTree, changedArea).
+  void drawTreeWithin(DisplayObject& root, const SDL_Rect& area);
 
   // Has the pictures shown under `subtree` that would decode when first drawn decoded on a
   // worker instead, each at the size it is shown at now (transparent ones too, as they may be
@@ -101,10 +110,16 @@ class RenderContext {
   std::uint64_t picturesDecodedAhead() const { return decodedAhead_; }
   bool decodingAhead() const { return !decoding_.empty(); }
 
-  // Starts a frame: counts its tick, drops textures unused for a while.
-  void beginFrame();
-  // A tick that draws nothing: what the last frame showed stays in use, the rest ages.
-  void skipFrame();
+  // True while a walk only notes where leaves would land, before the frame draws them: a leaf
+  // that keeps state from frame to frame keeps none from this call.
+  bool measuring() const { return measuring_ || touching_; }
+
+  // Starts a frame: counts its tick, drops textures unused for a while. What the tree `shown`
+  // on screen still shows counts as used, though a frame drawing only part of the screen or a
+  // tick drawing nothing did not draw it.
+  void beginFrame(DisplayObject* shown = nullptr);
+  // A tick that draws nothing: what is on screen stays in use, the rest ages.
+  void skipFrame(DisplayObject* shown = nullptr);
   SDL_Renderer* renderer() const { return renderer_; }
   // True when the renderer takes SDL_ComposeCustomBlendMode (GPU renderers); the software
   // renderer composes masks on the CPU instead.
@@ -133,6 +148,12 @@ class RenderContext {
   using UseTick = std::shared_ptr<std::uint64_t>;
 
   void drawObject(DisplayObject& o, const Matrix& parentToTarget, double parentAlpha);
+  void drawNoting(DisplayObject& o, const Matrix& parentToTarget, double alpha);
+  bool notesHere() const { return noting_ && composing_.empty(); }
+  void noteDrawn(const SDL_Rect& pixels);
+  void collectChanges(DisplayObject& o, const Matrix& parentToTarget, double parentAlpha, std::uint64_t epoch,
+                      Rect& changed);
+  void startTree(const SDL_Rect* within);
   void drawPlaced(DisplayObject& o, const Matrix& toTarget, double alpha);
   void drawUnmasked(DisplayObject& o, const Matrix& toTarget, double alpha);
   Matrix maskToTarget(const DisplayObject& o, const Matrix& toTarget) const;
@@ -166,10 +187,10 @@ class RenderContext {
   bool stretchIsCheap_ = true;  // false on the software renderer
   SDL_BlendMode multiplyAlpha_ = SDL_BLENDMODE_INVALID;
   SDL_BlendMode premultipliedOver_ = SDL_BLENDMODE_INVALID;
-  void countTick();
+  void countTick(DisplayObject* shown);
+  void touchTree(DisplayObject& root);
 
   std::uint64_t tick_ = 0;
-  std::uint64_t frameTick_ = 0;  // the tick of the last frame drawn
   std::unordered_multimap<std::uint64_t, std::unique_ptr<PictureTexture>> pictures_;
   std::vector<std::weak_ptr<CacheSlot>> slots_;
   std::vector<std::unique_ptr<Layer>> layerPool_;  // one per mask nesting depth
@@ -184,6 +205,14 @@ class RenderContext {
   // decodeAhead walks the tree as a draw would, starting decodes instead of drawing.
   bool gathering_ = false;
   std::weak_ptr<const void> gatheringFor_;  // what the textures decoded ahead are kept for
+  // Where objects land on the screen is noted (into `noted_`); `measuring_` draws nothing while
+  // noting; `culling_` leaves out what the notes put outside the clip.
+  bool noting_ = false;
+  bool measuring_ = false;
+  bool culling_ = false;
+  // A walk that only marks the textures of what is on screen as used.
+  bool touching_ = false;
+  Rect noted_;
   std::unique_ptr<PictureDecoder> decoder_;
   std::unordered_set<std::uint64_t> decoding_;  // pictures under way
   std::vector<std::function<void()>> whenDecoded_;

@@ -4,6 +4,7 @@
 
 #include "runtime/Debug.h"
 #include "runtime/Display.h"
+#include "runtime/ScreenBuffer.h"
 #include "runtime/Stage.h"
 
 namespace rt {
@@ -19,6 +20,10 @@ SurfacePtr captureFrame(Stage& stage) {
     return nullptr;
   }
   return frame;
+}
+
+SurfacePtr capturePresentedFrame(const Stage& stage) {
+  return stage.screenBuffer() ? stage.screenBuffer()->read() : nullptr;
 }
 
 bool writeFramePng(Stage& stage, const std::string& path) {

@@ -5,6 +5,7 @@
 #include "runtime/Foreground.h"
 #include "runtime/KeyEvent.h"
 #include "runtime/RenderContext.h"
+#include "runtime/ScreenBuffer.h"
 #include "runtime/TextInputTarget.h"
 
 namespace rt {
@@ -29,6 +30,7 @@ Stage::~Stage() {
 
 void Stage::setDisplay(Display* display) {
   if (display == display_) return;
+  screen_.reset();
   context_.reset();
   if (handCursor_) {
     SDL_SetCursor(SDL_GetDefaultCursor());
@@ -39,6 +41,7 @@ void Stage::setDisplay(Display* display) {
   display_ = display;
   if (!display_) return;
   context_ = std::make_unique<RenderContext>(display_->renderer());
+  screen_ = std::make_unique<ScreenBuffer>(display_->renderer());
   requestFrame();
   // Desktop SDL starts with text input on; it runs only while an editable object has the focus.
   if (!focusTarget_) SDL_StopTextInput();
@@ -301,6 +304,7 @@ void Stage::handleEvent(const SDL_Event& ev) {
     case SDL_RENDER_DEVICE_RESET:
       // Kept mask compositions live in target textures, whose pixels are gone.
       if (context_) context_->releaseCompositions();
+      if (screen_) screen_->forget();
       requestFrame();
       break;
     case SDL_APP_WILLENTERBACKGROUND:
@@ -367,14 +371,19 @@ void Stage::advanceTimelines() { advanceFrame(); }
 
 void Stage::drawFrame() {
   if (!context_) return;
+  SDL_SetRenderTarget(display_->renderer(), nullptr);
+  clearTarget(nullptr);
+  context_->beginFrame();
+  context_->drawTree(*this);
+}
+
+void Stage::clearTarget(const SDL_Rect* area) {
   SDL_Renderer* r = display_->renderer();
-  SDL_SetRenderTarget(r, nullptr);
   SDL_RenderSetClipRect(r, nullptr);
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(r, background_.r, background_.g, background_.b, 255);
-  SDL_RenderClear(r);
-  context_->beginFrame();
-  context_->drawTree(*this);
+  if (area) SDL_RenderFillRect(r, area);
+  else SDL_RenderClear(r);
 }
 
 void Stage::decodeAhead(DisplayObject& subtree, std::function<void()> ready) {
@@ -389,21 +398,43 @@ void Stage::decodeAhead(DisplayObject& subtree, std::function<void()> ready) {
   }
 }
 
+std::optional<SDL_Rect> Stage::areaToRedraw(std::uint64_t since, bool whole) {
+  if (whole || !screen_->holds(width_, height_)) return std::nullopt;
+  std::optional<SDL_Rect> area = context_->changedArea(*this, since);
+  if (area && double(area->w) * area->h > kWholeFrameShare * width_ * height_) return std::nullopt;
+  return area;
+}
+
 void Stage::render() {
   if (!context_) return;
   const std::uint64_t fonts = FontRegistry::shared().generation();
   // Fonts registered later change how fields draw without touching the fields.
-  const bool due = frameWanted_ || changedSince(frameEpoch_) || fonts != drawnFontGeneration_;
-  // Changes made while this frame is drawn belong to the next one.
+  const bool whole = frameWanted_ || fonts != drawnFontGeneration_;
+  const std::uint64_t since = frameEpoch_;
+  // Changes made from now on, while this frame is drawn, belong to the next one.
   frameEpoch_ = startEpoch();
-  if (!due) {
-    context_->skipFrame();
+  if (!whole && !changedSince(since)) {
+    context_->skipFrame(this);
     return;
   }
   frameWanted_ = false;
   drawnFontGeneration_ = fonts;
-  drawFrame();
-  SDL_RenderPresent(display_->renderer());
+  const std::optional<SDL_Rect> area = areaToRedraw(since, whole);
+  if (area && (area->w <= 0 || area->h <= 0)) {
+    context_->skipFrame(this);  // what changed is not on show
+    return;
+  }
+  screen_->begin(width_, height_);
+  context_->beginFrame(this);
+  if (area) {
+    clearTarget(&*area);
+    context_->drawTreeWithin(*this, *area);
+  } else {
+    clearTarget(nullptr);
+    context_->drawTree(*this, true);
+  }
+  screen_->present();
+  lastFrameArea_ = area ? *area : SDL_Rect{0, 0, width_, height_};
   ++framesPresented_;
 }
 

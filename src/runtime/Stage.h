@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "runtime/Color.h"
@@ -14,6 +15,7 @@ namespace rt {
 
 class Display;
 class RenderContext;
+class ScreenBuffer;
 class TextInputTarget;
 
 // The root of the shown display tree: its coordinates are screen pixels. As the loop's frame
@@ -35,6 +37,8 @@ class Stage : public Container, public FrameParticipant {
   void setDisplay(Display* display);
   Display* display() const { return display_; }
   RenderContext* renderContext() const { return context_.get(); }
+  // The frame on screen as render() left it; null without a display.
+  ScreenBuffer* screenBuffer() const { return screen_.get(); }
 
   // The display's size in pixels; without a display, what setSize gave.
   int stageWidth() const { return width_; }
@@ -71,11 +75,17 @@ class Stage : public Container, public FrameParticipant {
 
   // Clears the display and draws the whole tree, without presenting (a screenshot reads this).
   void drawFrame();
-  // The next render draws and presents a frame even if the tree did not change (the window's
-  // contents were lost or exposed).
+  // The next render draws and presents a whole frame even if the tree did not change (the
+  // window's contents were lost or exposed).
   void requestFrame() { frameWanted_ = true; }
   // Frames drawn and presented by render() so far; a tick in which nothing changed presents none.
   std::uint64_t framesPresented() const { return framesPresented_; }
+  // The pixels the last presented frame drew: the whole screen, or the part in which something
+  // changed when that was small enough to draw alone.
+  SDL_Rect lastFrameArea() const { return lastFrameArea_; }
+  // Above this share of the screen, a change is drawn as a whole frame: drawing only its area
+  // costs the walk that finds it and saves too little.
+  static constexpr double kWholeFrameShare = 0.7;
   // Decodes the large pictures under `subtree` off the loop before they are first drawn; `ready`
   // runs when they have arrived (at once without a display). See RenderContext::decodeAhead.
   void decodeAhead(DisplayObject& subtree, std::function<void()> ready);
@@ -107,9 +117,12 @@ class Stage : public Container, public FrameParticipant {
   Point fromWindowPoint(int x, int y) const;
   Point fromTouch(float x, float y) const;
   void syncSizeWithDisplay();
+  std::optional<SDL_Rect> areaToRedraw(std::uint64_t since, bool whole);
+  void clearTarget(const SDL_Rect* area);
 
   Display* display_ = nullptr;
   std::unique_ptr<RenderContext> context_;
+  std::unique_ptr<ScreenBuffer> screen_;
   int width_ = 0, height_ = 0;
   Color background_{0, 0, 0};
   Point pointer_;
@@ -127,6 +140,7 @@ class Stage : public Container, public FrameParticipant {
   std::uint64_t frameEpoch_ = 0;  // changes stamped at or after it are not on screen yet
   std::uint64_t drawnFontGeneration_ = 0;
   std::uint64_t framesPresented_ = 0;
+  SDL_Rect lastFrameArea_{};
 };
 
 using StagePtr = std::shared_ptr<Stage>;

@@ -57,9 +57,7 @@ struct Scene {
   Scene() {
     texttest::registerAndika();
     rt::PackageContents package{"test", {}};
-    auto part = std::make_shared<rt::ClipDefinition>();
-    part->frames = 1;
-    package.symbols.emplace_back("part", part);
+    package.symbols.emplace_back("part", plainPicture(0xFFFFFFFF));
     package.symbols.emplace_back("shuttle", shuttle(2, 2));
     package.symbols.emplace_back("looping", shuttle(6, 4));
     EXPECT_FALSE(library.join(std::move(package)));
@@ -163,6 +161,8 @@ TEST(FramesOnChange, EachChangePresentsOneFrameAndASettingThatChangesNothingPres
       {"a mask moved", [](Scene& s) { s.groupMask->setX(20); }, true},
       {"a mask outside the tree moved", [](Scene& s) { s.outsideMask->setX(70); }, true},
       {"an object off the stage moved", [](Scene&) { square(0, 0, 5, {})->setX(3); }, false},
+      {"a hidden object moved", [](Scene& s) { s.field->setX(3); }, false},
+      {"an object moved where it is not seen", [](Scene& s) { s.box->setPosition(-50, -50); }, true},
       {"the background", [](Scene& s) { s.stage().setBackground({40, 40, 40}); }, true},
       {"a tween started", [](Scene& s) { s.box->tweenTo({{"x", 90}}, 0.0); }, true},
       {"a font registered",
