@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "TextTestSupport.h"
+#include "runtime/Bitmap.h"
+#include "runtime/Picture.h"
+#include "runtime/Screenshot.h"
+#include "runtime/Shape.h"
+#include "runtime/TextField.h"
+#include "support/HeadlessStage.h"
+
+namespace {
+
+using testsupport::HeadlessStage;
+using testsupport::pixelAt;
+
+rt::ShapeStyle filled(Uint32 rgb, double alpha = 1) {
+  rt::ShapeStyle s;
+  s.fill = rt::Color::fromRgb(rgb);
+  s.fillAlpha = alpha;
+  return s;
+}
+
+rt::ShapePtr rect(double x, double y, double w, double h, Uint32 rgb, double radius = 0) {
+  auto s = std::make_shared<rt::Shape>();
+  s->addRect({0, 0, w, h}, filled(rgb), radius);
+  s->setPosition(x, y);
+  return s;
+}
+
+rt::ShapePtr ellipse(double x, double y, double w, double h, Uint32 rgb, double alpha = 1) {
+  auto s = std::make_shared<rt::Shape>();
+  s->addEllipse({0, 0, w, h}, filled(rgb, alpha));
+  s->setPosition(x, y);
+  return s;
+}
+
+rt::PicturePtr painted(int w, int h, const std::function<Uint32(int, int)>& paint) {
+  rt::SurfacePtr s = rt::makeArgbSurface(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] = paint(x, y);
+  return rt::Picture::fromSurface(std::move(s), {});
+}
+
+// Every pixel varies, so a part drawn a pixel off or not at all shows.
+rt::PicturePtr gradient(int w, int h) {
+  return painted(w, h, [](int x, int y) {
+    return 0xFF000000u | Uint32(x * 255 / 320) << 16 | Uint32(y * 255 / 240) << 8 | Uint32((x ^ y) & 0x3F);
+  });
+}
+
+rt::PicturePtr checks(int side) {
+  return painted(side, side, [](int x, int y) { return (x / 3 + y / 3) % 2 ? 0xFFFFFFFFu : 0xFF2040C0u; });
+}
+
+// A screen of the kinds of objects a frame redraws in part: a picture behind everything, a plain
+// shape, a half-transparent one, a rotated picture, a picture shown larger than its pixels, a
+// text, a group masked by a circle (composed in a layer), one masked by a rectangle (clipped), and
+// a container moving its children.
+struct Screen {
+  explicit Screen(bool software) : h(320, 240, 30, software) {
+    texttest::registerAndika();
+    stage().addChild(std::make_shared<rt::Bitmap>(gradient(640, 480)));
+    box = stage().addChild(rect(40, 30, 30, 20, 0xC02020));
+    ghost = stage().addChild(ellipse(60, 40, 40, 30, 0x2020E0, 0.6));
+    spinner = std::make_shared<rt::Bitmap>(checks(24));
+    spinner->setPosition(200, 40);
+    spinner->setRotation(20);
+    stage().addChild(spinner);
+    magnified = std::make_shared<rt::Bitmap>(checks(12));
+    magnified->setPosition(250.25, 20);
+    magnified->setScale(2.7);
+    stage().addChild(magnified);
+    label->setText("hola");
+    label->setPosition(140, 10);
+    stage().addChild(label);
+
+    circled->setPosition(30, 120);
+    circled->addChild(rect(0, 0, 80, 80, 0x20A020));
+    circledPart = circled->addChild(rect(10, 10, 20, 50, 0xE0E020));
+    circleMask = ellipse(35, 125, 70, 70, 0xFFFFFF);
+    stage().addChild(circled);
+    stage().addChild(circleMask);
+    circled->setMask(circleMask);
+
+    clipped->setPosition(140, 120);
+    clipped->addChild(rect(0, 0, 60, 60, 0x802080));
+    clippedPart = clipped->addChild(ellipse(-10, 20, 30, 30, 0x20E0E0));
+    clipMask = rect(145, 125, 50, 50, 0xFFFFFF);
+    stage().addChild(clipped);
+    stage().addChild(clipMask);
+    clipped->setMask(clipMask);
+
+    pair->setPosition(230, 150);
+    pair->addChild(rect(0, 0, 20, 20, 0xF08000));
+    pair->addChild(ellipse(15, 15, 20, 20, 0x00F080, 0.8));
+    stage().addChild(pair);
+    h.tick();
+  }
+
+  rt::Stage& stage() { return h.stage(); }
+
+  HeadlessStage h;
+  rt::DisplayObjectPtr box, ghost;
+  rt::BitmapPtr spinner, magnified;
+  rt::TextFieldPtr label = std::make_shared<rt::TextField>();
+  rt::ContainerPtr circled = std::make_shared<rt::Container>();
+  rt::DisplayObjectPtr circledPart;
+  rt::ShapePtr circleMask;
+  rt::ContainerPtr clipped = std::make_shared<rt::Container>();
+  rt::DisplayObjectPtr clippedPart;
+  rt::ShapePtr clipMask;
+  rt::ContainerPtr pair = std::make_shared<rt::Container>();
+};
+
+// Pixels at which two frames differ, and the first of them.
+struct Difference {
+  int count = 0;
+  int x = -1, y = -1;
+  Uint32 kept = 0, fresh = 0;
+};
+
+Difference compare(const SDL_Surface* kept, const SDL_Surface* fresh) {
+  Difference d;
+  for (int y = 0; y < fresh->h; ++y) {
+    for (int x = 0; x < fresh->w; ++x) {
+      const Uint32 a = pixelAt(kept, x, y) | 0xFF000000u, b = pixelAt(fresh, x, y) | 0xFF000000u;
+      if (a == b) continue;
+      if (d.count++ == 0) d = {1, x, y, a, b};
+    }
+  }
+  return d;
+}
+
+struct Change {
+  const char* what;
+  std::function<void(Screen&)> step;
+};
+
+class AreaRedraw : public ::testing::TestWithParam<bool> {};
+
+TEST_P(AreaRedraw, EachFrameDrawnInPartShowsExactlyWhatAWholeFrameDraws) {
+  const Change changes[] = {
+      {"a shape moving", [](Screen& s) { s.box->setX(s.box->x() + 7.5); }},
+      {"a shape moving under a half-transparent one", [](Screen& s) { s.box->setY(s.box->y() + 4); }},
+      {"a half-transparent shape fading", [](Screen& s) { s.ghost->setAlpha(s.ghost->alpha() - 0.2); }},
+      {"a picture turning", [](Screen& s) { s.spinner->setRotation(s.spinner->rotation() + 13); }},
+      {"a magnified picture moving by part of a pixel", [](Screen& s) { s.magnified->setX(s.magnified->x() + 1.4); }},
+      {"a text changing", [](Screen& s) { s.label->setText(s.label->text() + "a"); }},
+      {"a part of a circle-masked group moving", [](Screen& s) { s.circledPart->setX(s.circledPart->x() + 9); }},
+      {"a circular mask moving", [](Screen& s) { s.circleMask->setY(s.circleMask->y() + 4); }},
+      {"a circle-masked group moving whole", [](Screen& s) { s.circled->setX(s.circled->x() + 3.5); }},
+      {"a part of a rectangle-clipped group moving", [](Screen& s) { s.clippedPart->setX(s.clippedPart->x() + 6); }},
+      {"a container moving its children", [](Screen& s) { s.pair->setPosition(s.pair->x() - 5, s.pair->y() + 3); }},
+      {"a container fading", [](Screen& s) { s.pair->setAlpha(s.pair->alpha() - 0.3); }},
+      {"an object taken away", [](Screen& s) { s.box->removeFromParent(); }},
+      {"an object hidden", [](Screen& s) { s.ghost->setVisible(false); }},
+      {"an object brought to the front", [](Screen& s) { s.stage().setChildIndex(s.box.get(), s.stage().numChildren()); }},
+      {"an object becoming a mask", [](Screen& s) { s.pair->setMask(s.ghost); }},
+  };
+  for (const Change& c : changes) {
+    Screen s(GetParam());
+    ASSERT_NE(s.h.display(), nullptr);
+    // Three frames, each over the last: what one leaves wrong outside the next ones' areas stays.
+    for (int frame = 1; frame <= 3; ++frame) {
+      c.step(s);
+      const std::uint64_t presented = s.stage().framesPresented();
+      s.h.tick();
+      if (s.stage().framesPresented() == presented) continue;  // a change made once
+      const SDL_Rect drawn = s.stage().lastFrameArea();
+      EXPECT_LT(drawn.w * drawn.h, 320 * 240 / 2) << c.what << ", frame " << frame << ": drawn in part";
+    }
+    // Read before the whole frame is drawn: the software renderer draws that over the kept one.
+    const rt::SurfacePtr kept = rt::capturePresentedFrame(s.stage());
+    const rt::SurfacePtr fresh = s.h.capture();
+    ASSERT_TRUE(kept && fresh) << c.what;
+    const Difference d = compare(kept.get(), fresh.get());
+    EXPECT_EQ(d.count, 0) << c.what << ": first at (" << d.x << ", " << d.y << ") " << std::hex << d.kept
+                          << " instead of " << d.fresh;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, AreaRedraw, ::testing::Values(false, true),
+                         [](const auto& testInfo) { return testInfo.param ? "Software" : "Gpu"; });
+
+}  // namespace
