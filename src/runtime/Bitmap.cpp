@@ -45,8 +45,8 @@ void Bitmap::drawContent(RenderContext& ctx, const Matrix& toScreen, double alph
   const RasterScale scale{toScreen.scaleXAbs(), toScreen.scaleYAbs()};
   // While the scale on screen changes from frame to frame, nearby textures are reused.
   const bool steady = lastScale_.x < 0 || (std::abs(scale.x - lastScale_.x) < 1e-9 && std::abs(scale.y - lastScale_.y) < 1e-9);
-  if (!ctx.measuring()) lastScale_ = scale;
   ctx.drawPicture(*picture_, picture_->bounds(), toScreen, alpha, smoothing_, mirrored_, steady);
+  if (!ctx.measuring()) lastScale_ = scale;
 }
 
 }  // namespace rt

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "ScreenFixture.h"
+#include "runtime/Screenshot.h"
+#include "sections/SectionCasaBuhoMC.h"
+#include "sections/SectionMacro1MC.h"
 #include "sections/SectionMacro2MC.h"
 
 namespace {
@@ -28,6 +31,67 @@ TEST(StillScreens, AScreenAtRestPresentsNoFrameAndTheWorldMapOnlyWhenItsWaterfal
   EXPECT_EQ(framesOverTwoSecondsAfter(app, 3000), 20u) << "world map";
   ASSERT_TRUE(screentest::tapAndReach<SectionMacro2MC>(app, *app.section()->findByPath("content_mc/btn4_mc")));
   EXPECT_EQ(framesOverTwoSecondsAfter(app, 5000), 0u) << "hydration topic screen";
+}
+
+bool within(const SDL_Rect& inner, const rt::Rect& outer) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.right() &&
+         inner.y + inner.h <= outer.bottom();
+}
+
+// Over `ticks` ticks each presented frame draws only around `moving` (where it was and where it
+// went, with a pixel of filtering either side), and the screen then shows what a whole frame draws.
+void stopClips(rt::DisplayObject& o) {
+  if (auto* clip = dynamic_cast<rt::MovieClip*>(&o)) clip->stop();
+  if (rt::Container* c = o.asContainer())
+    for (const auto& child : c->children()) stopClips(*child);
+}
+
+void expectOnlyTheMovingClipRedrawn(App& app, rt::DisplayObject& moving, const char* screen, int ticks = 45) {
+  rt::Stage& stage = app.h.stage();
+  const std::uint64_t before = stage.framesPresented();
+  for (int i = 0; i < ticks; ++i) {
+    const rt::Rect from = moving.getBounds(nullptr);
+    const std::uint64_t presented = stage.framesPresented();
+    app.h.tick();
+    if (stage.framesPresented() == presented) continue;
+    const rt::Rect to = moving.getBounds(nullptr).united(from);
+    const SDL_Rect drawn = stage.lastFrameArea();
+    EXPECT_TRUE(within(drawn, {to.x - 3, to.y - 3, to.width + 6, to.height + 6}))
+        << screen << ": drew " << drawn.x << "," << drawn.y << " " << drawn.w << "x" << drawn.h << " around "
+        << to.x << "," << to.y << " " << to.width << "x" << to.height;
+  }
+  EXPECT_GT(stage.framesPresented() - before, 0u) << screen << ": its clips move";
+  // While a clip scales from tick to tick it is drawn from nearby textures, and at rest from ones
+  // of its exact size, as a whole frame draws it: stopped, it is drawn once more at rest, over
+  // what the frames before left.
+  stopClips(moving);
+  moving.setVisible(false);
+  moving.setVisible(true);
+  app.h.tick();
+  const rt::SurfacePtr kept = rt::capturePresentedFrame(stage);
+  const rt::SurfacePtr fresh = app.h.capture();
+  ASSERT_TRUE(kept && fresh);
+  int differing = 0;
+  for (int y = 0; y < fresh->h; ++y)
+    for (int x = 0; x < fresh->w; ++x)
+      differing += (testsupport::pixelAt(kept.get(), x, y) | 0xFF000000u) != (testsupport::pixelAt(fresh.get(), x, y) | 0xFF000000u);
+  EXPECT_EQ(differing, 0) << screen << ": pixels unlike a whole frame";
+}
+
+// The healthy-food screen's butterflies and bee never rest, nor does the owl's breathing.
+TEST(StillScreens, ClipsThatNeverRestRedrawOnlyWhereTheyMove) {
+  App app;
+  ASSERT_TRUE(screentest::reachMundo(app));
+  ASSERT_TRUE(screentest::tapAndReach<SectionMacro1MC>(app, *app.section()->findByPath("content_mc/btn1_mc")));
+  app.h.advanceTime(3000);
+  auto animation = app.section()->child<rt::DisplayObject>("animacion_mc");
+  ASSERT_TRUE(animation);
+  expectOnlyTheMovingClipRedrawn(app, *animation, "healthy-food topic screen");
+  ASSERT_TRUE(screentest::tapAndReach<SectionCasaBuhoMC>(app, *app.section()->findByPath("btnCasaBuho_mc")));
+  app.h.advanceTime(3000);
+  auto owl = app.section()->child<rt::DisplayObject>("buho_mc");
+  ASSERT_TRUE(owl);
+  expectOnlyTheMovingClipRedrawn(app, *owl, "owl's house");
 }
 
 }  // namespace
