@@ -9,9 +9,17 @@
 // the bare process with its window open, what the driver costs before the game holds anything.
 // On each screen at rest, and over the content window's page turns, it prints the CPU per tick
 // of the game's thread and of the rest of the process (the driver's rasteriser threads), that
-// as a share of one core at the tick rate, the frames presented per second and the longest tick.
+// as a share of one core at the tick rate, the frames presented per second, the share of the
+// screen each frame drew on average (frames drawn only where something changed draw less than
+// all of it) and the longest tick.
+// `screen_walk_bench shares` instead prints what frames drawn over part of the owl's house cost
+// against whole frames, by the share of the screen they cover, which sets where a change is drawn
+// as a whole frame instead.
+#include <SDL.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +34,8 @@
 
 #include "windows/OrvanWindowMC.h"
 #include "runtime/Picture.h"
+#include "runtime/RenderContext.h"
+#include "runtime/ScreenBuffer.h"
 #include "sections/SectionCasaBuhoMC.h"
 #include "sections/SectionInicioMC.h"
 #include "sections/SectionMacro1MC.h"
@@ -177,6 +187,7 @@ class Walk {
     }
   }
 
+  friend void measureShares(Walk& walk);
   bench::BenchApp app_;
   testsupport::HeadlessStage& h_ = app_.headless();
   double longestTickMs_ = 0;
@@ -198,6 +209,64 @@ bool visitTopic(Walk& walk, const char* place, const char* step) {
   return walk.reach<SectionMundoMC>("world map again");
 }
 
+// Frames over a centred rectangle of each share of the owl's house, drawn as a frame that changed
+// there would be, against whole frames: the process's CPU per frame.
+void measureShares(Walk& walk) {
+  testsupport::HeadlessStage& h = walk.h_;
+  rt::Stage& stage = h.stage();
+  rt::RenderContext& context = *stage.renderContext();
+  rt::ScreenBuffer& screen = *stage.screenBuffer();
+  SDL_Renderer* renderer = h.display()->renderer();
+  const int w = stage.stageWidth(), height = stage.stageHeight();
+  constexpr int kFrames = 40;
+  const auto perFrame = [&](const SDL_Rect* area) {
+    const bench::ThreadCpu before = bench::threadCpuSplit();
+    for (int i = 0; i < kFrames; ++i) {
+      screen.begin(w, height);
+      SDL_RenderSetClipRect(renderer, nullptr);
+      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+      if (area) {
+        SDL_RenderFillRect(renderer, area);
+        context.drawTreeWithin(stage, *area);
+      } else {
+        SDL_RenderClear(renderer);
+        context.drawTree(stage, true);
+      }
+      screen.present();
+      Uint32 pixel = 0;  // a queued GPU frame must not look free
+      const SDL_Rect one{0, 0, 1, 1};
+      SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    }
+    const bench::ThreadCpu after = bench::threadCpuSplit();
+    return (after.gameMs - before.gameMs + after.restMs - before.restMs) / kFrames;
+  };
+  perFrame(nullptr);  // every texture made
+  const double whole = perFrame(nullptr);
+  std::printf("  %-28s %9.2f ms per frame\n", "whole frame", whole);
+  for (const double share : {0.02, 0.05, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0}) {
+    const double side = std::sqrt(share);
+    const SDL_Rect area{int(w * (1 - side) / 2), int(height * (1 - side) / 2), int(w * side), int(height * side)};
+    const double part = perFrame(&area);
+    std::printf("  %3.0f %% of the screen %15.2f ms per frame (%3.0f %% of a whole one)\n", share * 100, part,
+                100 * part / whole);
+  }
+}
+
+int sharesOfTheOwlsHouse(int width, int height, const std::string& renderer) {
+  std::printf("%d x %d, %s renderer: frames over part of the owl's house\n", width, height, renderer.c_str());
+  Walk walk(width, height, renderer);
+  if (!walk.reach<SectionInicioMC>("start screen")) return 1;
+  walk.tap("cartel_mc/btnJugar_mc");
+  if (!walk.reach<SectionMundoMC>("world map")) return 1;
+  walk.tap("content_mc/btn4_mc");
+  if (!walk.reach<SectionMacro2MC>("hydration")) return 1;
+  walk.tap("btnCasaBuho_mc");
+  if (!walk.reach<SectionCasaBuhoMC>("its owl's house")) return 1;
+  measureShares(walk);
+  return 0;
+}
+
 int walkThrough(int width, int height, const std::string& renderer) {
   std::printf("%d x %d, %s renderer\n", width, height, renderer.c_str());
   Walk walk(width, height, renderer);
@@ -216,6 +285,10 @@ int walkThrough(int width, int height, const std::string& renderer) {
 int main(int argc, char** argv) {
   bench::headlessEnvironment();
   if (argc == 4) return walkThrough(std::atoi(argv[1]), std::atoi(argv[2]), argv[3]);
+  if (argc == 5) return sharesOfTheOwlsHouse(std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
+  if (argc == 2 && std::string(argv[1]) == "shares") {
+    return bench::runEachInOwnProcess(argv[0], {"shares 1920 1080 gpu", "shares 1920 1080 software"}) ? 0 : 1;
+  }
   std::printf("first frame, memory and CPU on the way through the screens outside the games\n");
   return bench::runEachInOwnProcess(argv[0], {"1024 768 gpu", "1920 1080 gpu", "1024 768 software", "1920 1080 software", "1920 1080 auto"})
              ? 0

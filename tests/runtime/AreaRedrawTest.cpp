@@ -182,6 +182,74 @@ TEST_P(AreaRedraw, EachFrameDrawnInPartShowsExactlyWhatAWholeFrameDraws) {
   }
 }
 
+// The dimming cover fades in over the whole screen; the window then grows over it alone.
+TEST_P(AreaRedraw, AWindowOpeningOverTheDimmingCoverShowsWhatAWholeFrameDraws) {
+  Screen s(GetParam());
+  ASSERT_NE(s.h.display(), nullptr);
+  auto cover = rect(0, 0, 320, 240, 0x000000);
+  cover->setAlpha(0);
+  s.stage().addChild(cover);
+  auto window = std::make_shared<rt::Container>();
+  window->addChild(rect(-60, -40, 120, 80, 0xF0F0F0, 12));
+  auto title = std::make_shared<rt::TextField>();
+  title->setText("Acerca de");
+  title->setPosition(-40, -30);
+  window->addChild(title);
+  window->setPosition(160, 120);
+  window->setScale(0.5);
+  s.stage().addChild(window);
+  cover->tweenTo({{"alpha", 0.85}}, 0.3);
+  s.h.tick(10);
+  window->tweenTo({{"scaleX", 1}, {"scaleY", 1}}, 0.4);
+  int inPart = 0;
+  for (int i = 0; i < 14; ++i) {
+    s.h.tick();
+    const SDL_Rect drawn = s.stage().lastFrameArea();
+    inPart += drawn.w * drawn.h < 320 * 240;
+  }
+  EXPECT_GT(inPart, 0) << "the growing window is drawn alone";
+  const rt::SurfacePtr kept = rt::capturePresentedFrame(s.stage());
+  const rt::SurfacePtr fresh = s.h.capture();
+  ASSERT_TRUE(kept && fresh);
+  const Difference d = compare(kept.get(), fresh.get());
+  EXPECT_EQ(d.count, 0) << "first at (" << d.x << ", " << d.y << ") " << std::hex << d.kept << " instead of " << d.fresh;
+}
+
+void pushEvent(Uint32 type, Uint8 windowEvent = 0, SDL_Window* window = nullptr) {
+  SDL_Event e{};
+  e.type = type;
+  e.window.event = windowEvent;
+  e.window.windowID = window ? SDL_GetWindowID(window) : 0;
+  SDL_PushEvent(&e);
+}
+
+// What was on screen may be gone: the next frame is drawn whole, however little changed.
+TEST_P(AreaRedraw, ExposureResizingAndLostTargetsDrawTheNextFrameWhole) {
+  const Change causes[] = {
+      {"the window exposed", [](Screen& s) { pushEvent(SDL_WINDOWEVENT, SDL_WINDOWEVENT_EXPOSED, s.h.display()->window()); }},
+      {"the window resized", [](Screen& s) { SDL_SetWindowSize(s.h.display()->window(), 300, 200); }},
+      {"the renderer's targets lost", [](Screen&) { pushEvent(SDL_RENDER_TARGETS_RESET); }},
+      {"the renderer's device lost", [](Screen&) { pushEvent(SDL_RENDER_DEVICE_RESET); }},
+  };
+  for (const Change& c : causes) {
+    Screen s(GetParam());
+    ASSERT_NE(s.h.display(), nullptr);
+    s.box->setX(45);
+    s.h.tick();
+    ASSERT_LT(s.stage().lastFrameArea().w, s.stage().stageWidth()) << c.what << ": a small change is drawn alone";
+    c.step(s);
+    s.box->setX(50);
+    s.h.tick();
+    const SDL_Rect drawn = s.stage().lastFrameArea();
+    EXPECT_TRUE(drawn.x == 0 && drawn.y == 0 && drawn.w == s.stage().stageWidth() && drawn.h == s.stage().stageHeight())
+        << c.what << ": drew " << drawn.w << "x" << drawn.h;
+    const rt::SurfacePtr kept = rt::capturePresentedFrame(s.stage());
+    const rt::SurfacePtr fresh = s.h.capture();
+    ASSERT_TRUE(kept && fresh) << c.what;
+    EXPECT_EQ(compare(kept.get(), fresh.get()).count, 0) << c.what;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, AreaRedraw, ::testing::Values(false, true),
                          [](const auto& testInfo) { return testInfo.param ? "Software" : "Gpu"; });
 
