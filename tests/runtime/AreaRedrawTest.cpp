@@ -173,8 +173,12 @@ TEST_P(AreaRedraw, EachFrameDrawnInPartShowsExactlyWhatAWholeFrameDraws) {
       EXPECT_LT(drawn.w * drawn.h, 320 * 240 / 2) << c.what << ", frame " << frame << ": drawn in part";
     }
     // Read before the whole frame is drawn: the software renderer draws that over the kept one.
+    // Against a whole frame drawn the same way: the offscreen GL window's own buffer may keep its
+    // first size, which places edges a shade apart.
     const rt::SurfacePtr kept = rt::capturePresentedFrame(s.stage());
-    const rt::SurfacePtr fresh = s.h.capture();
+    s.stage().requestFrame();
+    s.h.tick();
+    const rt::SurfacePtr fresh = rt::capturePresentedFrame(s.stage());
     ASSERT_TRUE(kept && fresh) << c.what;
     const Difference d = compare(kept.get(), fresh.get());
     EXPECT_EQ(d.count, 0) << c.what << ": first at (" << d.x << ", " << d.y << ") " << std::hex << d.kept
@@ -243,10 +247,16 @@ TEST_P(AreaRedraw, ExposureResizingAndLostTargetsDrawTheNextFrameWhole) {
     const SDL_Rect drawn = s.stage().lastFrameArea();
     EXPECT_TRUE(drawn.x == 0 && drawn.y == 0 && drawn.w == s.stage().stageWidth() && drawn.h == s.stage().stageHeight())
         << c.what << ": drew " << drawn.w << "x" << drawn.h;
+    // Against a whole frame drawn the same way: the offscreen GL window's own buffer may keep its
+    // first size, which places edges a shade apart.
     const rt::SurfacePtr kept = rt::capturePresentedFrame(s.stage());
-    const rt::SurfacePtr fresh = s.h.capture();
+    s.stage().requestFrame();
+    s.h.tick();
+    const rt::SurfacePtr fresh = rt::capturePresentedFrame(s.stage());
     ASSERT_TRUE(kept && fresh) << c.what;
-    EXPECT_EQ(compare(kept.get(), fresh.get()).count, 0) << c.what;
+    const Difference d = compare(kept.get(), fresh.get());
+    EXPECT_EQ(d.count, 0) << c.what << ": first at (" << d.x << ", " << d.y << ") " << std::hex << d.kept << " instead of "
+                          << d.fresh;
   }
 }
 
