@@ -210,7 +210,8 @@ bool visitTopic(Walk& walk, const char* place, const char* step) {
 }
 
 // Frames over a centred rectangle of each share of the owl's house, drawn as a frame that changed
-// there would be, against whole frames: the process's CPU per frame.
+// there would be, against whole frames (kept for the next frame, or not): the process's CPU per
+// frame.
 void measureShares(Walk& walk) {
   testsupport::HeadlessStage& h = walk.h_;
   rt::Stage& stage = h.stage();
@@ -218,11 +219,11 @@ void measureShares(Walk& walk) {
   rt::ScreenBuffer& screen = *stage.screenBuffer();
   SDL_Renderer* renderer = h.display()->renderer();
   const int w = stage.stageWidth(), height = stage.stageHeight();
-  constexpr int kFrames = 40;
-  const auto perFrame = [&](const SDL_Rect* area) {
+  constexpr int kFrames = 60;
+  const auto perFrame = [&](const SDL_Rect* area, bool keep = true) {
     const bench::ThreadCpu before = bench::threadCpuSplit();
     for (int i = 0; i < kFrames; ++i) {
-      screen.begin(w, height);
+      screen.begin(w, height, keep);
       SDL_RenderSetClipRect(renderer, nullptr);
       SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -242,13 +243,14 @@ void measureShares(Walk& walk) {
     return (after.gameMs - before.gameMs + after.restMs - before.restMs) / kFrames;
   };
   perFrame(nullptr);  // every texture made
-  const double whole = perFrame(nullptr);
-  std::printf("  %-28s %9.2f ms per frame\n", "whole frame", whole);
+  std::printf("  %-28s %9.2f ms per frame\n", "whole frame, kept", perFrame(nullptr));
+  const double whole = perFrame(nullptr, false);
+  std::printf("  %-28s %9.2f ms per frame\n", "whole frame, not kept", whole);
   for (const double share : {0.02, 0.05, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0}) {
     const double side = std::sqrt(share);
     const SDL_Rect area{int(w * (1 - side) / 2), int(height * (1 - side) / 2), int(w * side), int(height * side)};
     const double part = perFrame(&area);
-    std::printf("  %3.0f %% of the screen %15.2f ms per frame (%3.0f %% of a whole one)\n", share * 100, part,
+    std::printf("  %3.0f %% of the screen %15.2f ms per frame (%3.0f %% of a whole one not kept)\n", share * 100, part,
                 100 * part / whole);
   }
 }

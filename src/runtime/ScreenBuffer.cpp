@@ -19,11 +19,12 @@ bool ScreenBuffer::holds(int width, int height) const {
   return holding_ && width == width_ && height == height_;
 }
 
-void ScreenBuffer::begin(int width, int height) {
+void ScreenBuffer::begin(int width, int height, bool keep) {
   if (width != width_ || height != height_) forget();
   width_ = width;
   height_ = height;
-  if (drawsInPlace_) {
+  keeping_ = keep;
+  if (drawsInPlace_ || !keep) {
     SDL_SetRenderTarget(renderer_, nullptr);
     return;
   }
@@ -35,18 +36,20 @@ void ScreenBuffer::begin(int width, int height) {
       return;
     }
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
   }
   SDL_SetRenderTarget(renderer_, texture_);
 }
 
 void ScreenBuffer::present() {
-  if (texture_) {
+  const bool copied = texture_ && keeping_ && !drawsInPlace_;
+  if (copied) {
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   }
   SDL_RenderPresent(renderer_);
-  holding_ = drawsInPlace_ || texture_;
+  holding_ = drawsInPlace_ || copied;
 }
 
 void ScreenBuffer::forget() {

@@ -398,33 +398,34 @@ void Stage::decodeAhead(DisplayObject& subtree, std::function<void()> ready) {
   }
 }
 
-std::optional<SDL_Rect> Stage::areaToRedraw(std::uint64_t since, bool whole) {
-  if (whole || !screen_->holds(width_, height_)) return std::nullopt;
-  std::optional<SDL_Rect> area = context_->changedArea(*this, since);
-  if (area && double(area->w) * area->h > kWholeFrameShare * width_ * height_) return std::nullopt;
-  return area;
+Stage::Redraw Stage::whatToRedraw(std::uint64_t since) {
+  const std::optional<SDL_Rect> area = context_->changedArea(*this, since);
+  if (!area || double(area->w) * area->h > screen_->wholeFrameShare() * width_ * height_) return {std::nullopt, false};
+  if (area->w > 0 && area->h > 0 && !screen_->holds(width_, height_)) return {};  // kept from now on
+  return {area, true};
 }
 
 void Stage::render() {
   if (!context_) return;
   const std::uint64_t fonts = FontRegistry::shared().generation();
   // Fonts registered later change how fields draw without touching the fields.
-  const bool whole = frameWanted_ || fonts != drawnFontGeneration_;
+  const bool wanted = frameWanted_ || fonts != drawnFontGeneration_;
   const std::uint64_t since = frameEpoch_;
   // Changes made from now on, while this frame is drawn, belong to the next one.
   frameEpoch_ = startEpoch();
-  if (!whole && !changedSince(since)) {
+  if (!wanted && !changedSince(since)) {
     context_->skipFrame(this);
     return;
   }
   frameWanted_ = false;
   drawnFontGeneration_ = fonts;
-  const std::optional<SDL_Rect> area = areaToRedraw(since, whole);
+  const Redraw redraw = wanted ? Redraw{} : whatToRedraw(since);
+  const std::optional<SDL_Rect>& area = redraw.area;
   if (area && (area->w <= 0 || area->h <= 0)) {
     context_->skipFrame(this);  // what changed is not on show
     return;
   }
-  screen_->begin(width_, height_);
+  screen_->begin(width_, height_, redraw.keep);
   context_->beginFrame(this);
   if (area) {
     clearTarget(&*area);

@@ -81,11 +81,8 @@ class Stage : public Container, public FrameParticipant {
   // Frames drawn and presented by render() so far; a tick in which nothing changed presents none.
   std::uint64_t framesPresented() const { return framesPresented_; }
   // The pixels the last presented frame drew: the whole screen, or the part in which something
-  // changed when that was small enough to draw alone.
+  // changed when that was small enough to draw alone (see ScreenBuffer::wholeFrameShare).
   SDL_Rect lastFrameArea() const { return lastFrameArea_; }
-  // Above this share of the screen, a change is drawn as a whole frame: drawing only its area
-  // costs the walk that finds it and saves too little.
-  static constexpr double kWholeFrameShare = 0.7;
   // Decodes the large pictures under `subtree` off the loop before they are first drawn; `ready`
   // runs when they have arrived (at once without a display). See RenderContext::decodeAhead.
   void decodeAhead(DisplayObject& subtree, std::function<void()> ready);
@@ -117,7 +114,11 @@ class Stage : public Container, public FrameParticipant {
   Point fromWindowPoint(int x, int y) const;
   Point fromTouch(float x, float y) const;
   void syncSizeWithDisplay();
-  std::optional<SDL_Rect> areaToRedraw(std::uint64_t since, bool whole);
+  struct Redraw {
+    std::optional<SDL_Rect> area;  // none: the whole frame
+    bool keep = true;              // see ScreenBuffer::begin
+  };
+  Redraw whatToRedraw(std::uint64_t since);
   void clearTarget(const SDL_Rect* area);
 
   Display* display_ = nullptr;
