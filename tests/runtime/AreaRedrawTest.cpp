@@ -62,7 +62,8 @@ rt::PicturePtr checks(int side) {
 struct Screen {
   explicit Screen(bool software) : h(320, 240, 30, software) {
     texttest::registerAndika();
-    stage().addChild(std::make_shared<rt::Bitmap>(gradient(640, 480)));
+    background = std::make_shared<rt::Bitmap>(gradient(640, 480));
+    stage().addChild(background);
     box = stage().addChild(rect(40, 30, 30, 20, 0xC02020));
     ghost = stage().addChild(ellipse(60, 40, 40, 30, 0x2020E0, 0.6));
     spinner = std::make_shared<rt::Bitmap>(checks(24));
@@ -103,6 +104,7 @@ struct Screen {
   rt::Stage& stage() { return h.stage(); }
 
   HeadlessStage h;
+  rt::BitmapPtr background;
   rt::DisplayObjectPtr box, ghost;
   rt::BitmapPtr spinner, magnified;
   rt::TextFieldPtr label = std::make_shared<rt::TextField>();
@@ -227,9 +229,11 @@ void pushEvent(Uint32 type, Uint8 windowEvent = 0, SDL_Window* window = nullptr)
   SDL_PushEvent(&e);
 }
 
-// What was on screen may be gone: the next frame is drawn whole, however little changed.
-TEST_P(AreaRedraw, ExposureResizingAndLostTargetsDrawTheNextFrameWhole) {
+// What was on screen may be gone, or most of it changed: the next frame is drawn whole, and the
+// frames after it in part again over it.
+TEST_P(AreaRedraw, ExposureResizingLostTargetsAndLargeChangesDrawTheNextFrameWhole) {
   const Change causes[] = {
+      {"most of the screen changed", [](Screen& s) { s.background->setY(-1); }},
       {"the window exposed", [](Screen& s) { pushEvent(SDL_WINDOWEVENT, SDL_WINDOWEVENT_EXPOSED, s.h.display()->window()); }},
       {"the window resized", [](Screen& s) { SDL_SetWindowSize(s.h.display()->window(), 300, 200); }},
       {"the renderer's targets lost", [](Screen&) { pushEvent(SDL_RENDER_TARGETS_RESET); }},
@@ -247,6 +251,10 @@ TEST_P(AreaRedraw, ExposureResizingAndLostTargetsDrawTheNextFrameWhole) {
     const SDL_Rect drawn = s.stage().lastFrameArea();
     EXPECT_TRUE(drawn.x == 0 && drawn.y == 0 && drawn.w == s.stage().stageWidth() && drawn.h == s.stage().stageHeight())
         << c.what << ": drew " << drawn.w << "x" << drawn.h;
+    s.box->setX(55);
+    s.h.tick();
+    s.box->setX(60);
+    s.h.tick();
     // Against a whole frame drawn the same way: the offscreen GL window's own buffer may keep its
     // first size, which places edges a shade apart.
     const rt::SurfacePtr kept = rt::capturePresentedFrame(s.stage());
