@@ -21,6 +21,11 @@ double TickMeter::tick() {
     SDL_RenderReadPixels(h_.display()->renderer(), &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
   }
   tickMs_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  const rt::Stage& stage = h_.stage();
+  const SDL_Rect drawn = stage.lastFrameArea();
+  drawnShare_.push_back(stage.framesPresented() == frames
+                            ? 0
+                            : double(drawn.w) * drawn.h / (double(stage.stageWidth()) * stage.stageHeight()));
   return tickMs_.back();
 }
 
@@ -33,16 +38,19 @@ void TickMeter::addRow(std::string step, const Mark& since) {
   const double rest = std::max(0.0, (now.cpu.restMs - since.cpu.restMs) / ticks);
   const double seconds = ticks / h_.loop().ticksPerSecond();
   const auto first = tickMs_.begin() + static_cast<std::ptrdiff_t>(since.tick);
-  rows_.push_back({std::move(step), game, rest, 100 * (game + rest) / h_.loop().tickMs(),
-                   static_cast<double>(now.frames - since.frames) / seconds, *std::max_element(first, tickMs_.end())});
+  const auto frames = static_cast<double>(now.frames - since.frames);
+  double drawn = 0;
+  for (std::size_t i = since.tick; i < now.tick; ++i) drawn += drawnShare_[i];
+  rows_.push_back({std::move(step), game, rest, 100 * (game + rest) / h_.loop().tickMs(), frames / seconds,
+                   frames > 0 ? 100 * drawn / frames : 0, *std::max_element(first, tickMs_.end())});
 }
 
 void TickMeter::print() const {
-  std::printf("  %-40s %12s %12s %8s %10s %13s\n", "CPU per tick", "game thread", "the rest", "of core", "frames/s",
-              "longest tick");
+  std::printf("  %-40s %12s %12s %8s %10s %8s %13s\n", "CPU per tick", "game thread", "the rest", "of core", "frames/s",
+              "drawn", "longest tick");
   for (const auto& row : rows_) {
-    std::printf("  %-40s %9.2f ms %9.2f ms %6.1f %% %10.1f %10.2f ms\n", row.step.c_str(), row.gameMs, row.restMs,
-                row.corePercent, row.framesPerSecond, row.longestMs);
+    std::printf("  %-40s %9.2f ms %9.2f ms %6.1f %% %10.1f %6.1f %% %10.2f ms\n", row.step.c_str(), row.gameMs,
+                row.restMs, row.corePercent, row.framesPerSecond, row.drawnPercent, row.longestMs);
   }
   std::fflush(stdout);
 }

@@ -11,7 +11,9 @@ namespace bench {
 // Ticks a headless stage one at a time, timing each until its frame (if it drew one) is really
 // drawn, and turns stretches of them into rows of one table: the CPU per tick of the game's thread
 // and of the rest of the process (the driver's rasteriser threads, the package worker), the two
-// as a share of one core at the tick rate, the frames presented per second and the longest tick.
+// as a share of one core at the tick rate, the frames presented per second, the share of the
+// screen a frame drew on average (a frame draws only where something changed, when that is small)
+// and the longest tick.
 class TickMeter {
  public:
   explicit TickMeter(testsupport::HeadlessStage& h) : h_(h) {}
@@ -45,10 +47,11 @@ class TickMeter {
  private:
   struct Row {
     std::string step;
-    double gameMs, restMs, corePercent, framesPerSecond, longestMs;
+    double gameMs, restMs, corePercent, framesPerSecond, drawnPercent, longestMs;
   };
   testsupport::HeadlessStage& h_;
   std::vector<double> tickMs_;
+  std::vector<double> drawnShare_;  // of each tick's frame; 0 when it presented none
   std::vector<Row> rows_;
 };
 
