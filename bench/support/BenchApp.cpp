@@ -2,10 +2,8 @@
 
 #include <unistd.h>
 
-#include "managers/AssetManager.h"
-#include "managers/SoundManager.h"
-#include "runtime/HttpClient.h"
 #include "runtime/Storage.h"
+#include "shell/Application.h"
 #include "shell/Main.h"
 
 namespace bench {
@@ -26,17 +24,16 @@ BenchApp::BenchApp(int width, int height, bool softwareRenderer, bool avoidSoftw
 
 void BenchApp::start() {
   std::filesystem::create_directories(privateFolder_);
+  application_ = std::make_unique<Application>(h_.loop());
+  // The application's own: it goes with it.
   rt::Storage::redirectPrivateFolder(privateFolder_);
-  http_ = std::make_unique<rt::HttpClient>(h_.loop());
   main_ = Main::create(h_.stage(), std::move(boot_));
 }
 
 BenchApp::~BenchApp() {
   if (main_) main_->removeFromParent();
   main_.reset();
-  AssetManager::reset();
-  SoundManager::reset();
-  http_.reset();
+  application_.reset();
   std::filesystem::remove_all(privateFolder_);
 }
 

@@ -6,9 +6,7 @@
 #include "shell/Main.h"
 #include "support/HeadlessStage.h"
 
-namespace rt {
-class HttpClient;
-}
+class Application;
 
 namespace bench {
 
@@ -33,7 +31,7 @@ class BenchApp {
   std::filesystem::path privateFolder_;
   std::future<Startup::BootPackage> boot_;
   testsupport::HeadlessStage h_;
-  std::unique_ptr<rt::HttpClient> http_;
+  std::unique_ptr<Application> application_;
   std::shared_ptr<Main> main_;
 };
 
