@@ -10,32 +10,16 @@
 #include "runtime/Shape.h"
 #include "runtime/TextField.h"
 #include "support/HeadlessStage.h"
+#include "support/Shapes.h"
+#include "support/WindowEvents.h"
 
 namespace {
 
+using testsupport::ellipse;
 using testsupport::HeadlessStage;
 using testsupport::pixelAt;
-
-rt::ShapeStyle filled(Uint32 rgb, double alpha = 1) {
-  rt::ShapeStyle s;
-  s.fill = rt::Color::fromRgb(rgb);
-  s.fillAlpha = alpha;
-  return s;
-}
-
-rt::ShapePtr rect(double x, double y, double w, double h, Uint32 rgb, double radius = 0) {
-  auto s = std::make_shared<rt::Shape>();
-  s->addRect({0, 0, w, h}, filled(rgb), radius);
-  s->setPosition(x, y);
-  return s;
-}
-
-rt::ShapePtr ellipse(double x, double y, double w, double h, Uint32 rgb, double alpha = 1) {
-  auto s = std::make_shared<rt::Shape>();
-  s->addEllipse({0, 0, w, h}, filled(rgb, alpha));
-  s->setPosition(x, y);
-  return s;
-}
+using testsupport::pushEvent;
+using testsupport::rect;
 
 rt::PicturePtr painted(int w, int h, const std::function<Uint32(int, int)>& paint) {
   rt::SurfacePtr s = rt::makeArgbSurface(w, h);
@@ -219,14 +203,6 @@ TEST_P(AreaRedraw, AWindowOpeningOverTheDimmingCoverShowsWhatAWholeFrameDraws) {
   ASSERT_TRUE(kept && fresh);
   const Difference d = compare(kept.get(), fresh.get());
   EXPECT_EQ(d.count, 0) << "first at (" << d.x << ", " << d.y << ") " << std::hex << d.kept << " instead of " << d.fresh;
-}
-
-void pushEvent(Uint32 type, Uint8 windowEvent = 0, SDL_Window* window = nullptr) {
-  SDL_Event e{};
-  e.type = type;
-  e.window.event = windowEvent;
-  e.window.windowID = window ? SDL_GetWindowID(window) : 0;
-  SDL_PushEvent(&e);
 }
 
 // What was on screen may be gone, or most of it changed: the next frame is drawn whole, and the

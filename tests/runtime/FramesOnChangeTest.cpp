@@ -13,10 +13,12 @@
 #include "runtime/Shape.h"
 #include "runtime/TextField.h"
 #include "runtime/TiledFill.h"
+#include "support/WindowEvents.h"
 
 namespace {
 
 using testsupport::HeadlessStage;
+using testsupport::pushEvent;
 
 rt::ShapePtr square(double x, double y, double side, rt::Color colour) {
   auto s = std::make_shared<rt::Shape>();
@@ -122,14 +124,6 @@ struct Cause {
   std::function<void(Scene&)> change;
   bool presents;
 };
-
-void pushEvent(Uint32 type, Uint8 windowEvent = 0, SDL_Window* window = nullptr) {
-  SDL_Event e{};
-  e.type = type;
-  e.window.event = windowEvent;
-  e.window.windowID = window ? SDL_GetWindowID(window) : 0;
-  SDL_PushEvent(&e);
-}
 
 TEST(FramesOnChange, EachChangePresentsOneFrameAndASettingThatChangesNothingPresentsNone) {
   const Cause causes[] = {

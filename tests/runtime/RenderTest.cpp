@@ -12,29 +12,18 @@
 #include "runtime/TiledFill.h"
 #include "support/HeadlessStage.h"
 #include "support/PngBytes.h"
+#include "support/Shapes.h"
 
 namespace {
 
 using testsupport::colourNear;
+using testsupport::filled;
 using testsupport::HeadlessStage;
 using testsupport::pixelAt;
+using testsupport::rect;
 
 constexpr Uint32 kBlack = 0xFF000000, kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF,
                  kYellow = 0xFFFFFF00, kWhite = 0xFFFFFFFF;
-
-rt::ShapeStyle filled(Uint32 argb, double alpha = 1) {
-  rt::ShapeStyle s;
-  s.fill = rt::Color::fromRgb(argb & 0xFFFFFF);
-  s.fillAlpha = alpha;
-  return s;
-}
-
-rt::ShapePtr rect(double x, double y, double w, double h, Uint32 colour, double radius = 0) {
-  auto s = std::make_shared<rt::Shape>();
-  s->addRect({0, 0, w, h}, filled(colour), radius);
-  s->setPosition(x, y);
-  return s;
-}
 
 // `w` x `h` pixels whose colours come from `paint`.
 rt::SurfacePtr painted(int w, int h, const std::function<Uint32(int, int)>& paint) {
