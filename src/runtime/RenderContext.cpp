@@ -180,10 +180,6 @@ void RenderContext::markUsed(const UseTick& used) {
   for (Composite* c : composing_) c->uses.push_back(used);
 }
 
-void RenderContext::beginFrame(DisplayObject* shown) { countTick(shown); }
-
-void RenderContext::skipFrame(DisplayObject* shown) { countTick(shown); }
-
 void RenderContext::countTick(DisplayObject* shown) {
   ++tick_;
   if (tick_ % 30 != 0) return;

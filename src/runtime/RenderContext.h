@@ -114,12 +114,10 @@ class RenderContext {
   // that keeps state from frame to frame keeps none from this call.
   bool measuring() const { return measuring_ || touching_; }
 
-  // Starts a frame: counts its tick, drops textures unused for a while. What the tree `shown`
-  // on screen still shows counts as used, though a frame drawing only part of the screen or a
-  // tick drawing nothing did not draw it.
-  void beginFrame(DisplayObject* shown = nullptr);
-  // A tick that draws nothing: what is on screen stays in use, the rest ages.
-  void skipFrame(DisplayObject* shown = nullptr);
+  // Counts a tick, drawn or not, and now and then drops textures unused for a while. What the
+  // tree `shown` on screen still shows counts as used, though a frame drawing only part of the
+  // screen or a tick drawing nothing did not draw it.
+  void countTick(DisplayObject* shown = nullptr);
   SDL_Renderer* renderer() const { return renderer_; }
   // True when the renderer takes SDL_ComposeCustomBlendMode (GPU renderers); the software
   // renderer composes masks on the CPU instead.
@@ -187,7 +185,6 @@ class RenderContext {
   bool stretchIsCheap_ = true;  // false on the software renderer
   SDL_BlendMode multiplyAlpha_ = SDL_BLENDMODE_INVALID;
   SDL_BlendMode premultipliedOver_ = SDL_BLENDMODE_INVALID;
-  void countTick(DisplayObject* shown);
   void touchTree(DisplayObject& root);
 
   std::uint64_t tick_ = 0;

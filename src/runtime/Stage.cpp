@@ -373,7 +373,7 @@ void Stage::drawFrame() {
   if (!context_) return;
   SDL_SetRenderTarget(display_->renderer(), nullptr);
   clearTarget(nullptr);
-  context_->beginFrame();
+  context_->countTick();
   context_->drawTree(*this);
 }
 
@@ -414,7 +414,7 @@ void Stage::render() {
   // Changes made from now on, while this frame is drawn, belong to the next one.
   frameEpoch_ = startEpoch();
   if (!wanted && !changedSince(since)) {
-    context_->skipFrame(this);
+    context_->countTick(this);
     return;
   }
   frameWanted_ = false;
@@ -422,11 +422,11 @@ void Stage::render() {
   const Redraw redraw = wanted ? Redraw{} : whatToRedraw(since);
   const std::optional<SDL_Rect>& area = redraw.area;
   if (area && (area->w <= 0 || area->h <= 0)) {
-    context_->skipFrame(this);  // what changed is not on show
+    context_->countTick(this);  // what changed is not on show
     return;
   }
   screen_->begin(width_, height_, redraw.keep);
-  context_->beginFrame(this);
+  context_->countTick(this);
   if (area) {
     clearTarget(&*area);
     context_->drawTreeWithin(*this, *area);
