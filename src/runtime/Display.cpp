@@ -55,6 +55,10 @@ SDL_Renderer* createRenderer(SDL_Window* window, const DisplayOptions& options, 
     return createSoftwareRenderer(window);
   }
   const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  // Batched, SDL 2.26's GL renderer can draw a mask composition kept from an earlier frame with
+  // the texture of a later draw in the same batch (the render tests show it once frames are drawn
+  // on the back buffer). Unbatched, each draw goes to GL at once, which measured no dearer here.
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_BATCHING, "0", SDL_HINT_DEFAULT);
   SDL_Renderer* gpu = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
   if (!gpu) {
     debugOutput(std::string("no GPU renderer (") + SDL_GetError() + "); using the software renderer");

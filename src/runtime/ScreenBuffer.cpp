@@ -1,5 +1,6 @@
 #include "runtime/ScreenBuffer.h"
 
+#include <algorithm>
 #include <string>
 
 #include "runtime/Debug.h"
@@ -8,15 +9,21 @@ namespace rt {
 
 ScreenBuffer::ScreenBuffer(SDL_Renderer* renderer) : renderer_(renderer) {
   SDL_RendererInfo info{};
-  drawsInPlace_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) way_ = Way::InPlace;
 }
 
 ScreenBuffer::~ScreenBuffer() {
   if (texture_) SDL_DestroyTexture(texture_);
 }
 
-bool ScreenBuffer::holds(int width, int height) const {
-  return holding_ && width == width_ && height == height_;
+std::optional<SDL_Rect> ScreenBuffer::areaToDraw(const SDL_Rect& changed, int width, int height) const {
+  if (!holding_ || width != width_ || height != height_) return std::nullopt;
+  if (way_ != Way::BackBuffer) return changed;
+  const int age = ages_.now();
+  if (age < 1 || age - 1 > framesRemembered_) return std::nullopt;
+  SDL_Rect area = changed;
+  for (int i = 0; i < age - 1; ++i) SDL_UnionRect(&area, &drawnBefore_[std::size_t(i)], &area);
+  return area;
 }
 
 void ScreenBuffer::begin(int width, int height, bool keep) {
@@ -24,7 +31,7 @@ void ScreenBuffer::begin(int width, int height, bool keep) {
   width_ = width;
   height_ = height;
   keeping_ = keep;
-  if (drawsInPlace_ || !keep) {
+  if (way_ != Way::Texture || !keep) {
     SDL_SetRenderTarget(renderer_, nullptr);
     return;
   }
@@ -41,29 +48,59 @@ void ScreenBuffer::begin(int width, int height, bool keep) {
   SDL_SetRenderTarget(renderer_, texture_);
 }
 
-void ScreenBuffer::present() {
-  const bool copied = texture_ && keeping_ && !drawsInPlace_;
+void ScreenBuffer::present(const SDL_Rect& drawn) {
+  const bool copied = way_ == Way::Texture && texture_ && keeping_;
   if (copied) {
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   }
   SDL_RenderPresent(renderer_);
-  holding_ = drawsInPlace_ || copied;
+  // Right after a present, the renderer's context is the current one.
+  if (way_ == Way::Unknown) learnBackBuffer();
+  holding_ = way_ == Way::InPlace || way_ == Way::BackBuffer || copied;
+  if (way_ != Way::BackBuffer) return;
+  std::copy_backward(drawnBefore_.begin(), drawnBefore_.end() - 1, drawnBefore_.end());
+  drawnBefore_[0] = drawn;
+  framesRemembered_ = std::min(framesRemembered_ + 1, int(drawnBefore_.size()));
+}
+
+void ScreenBuffer::learnBackBuffer() {
+  ages_ = BackBufferAge::ofCurrentContext();
+  way_ = ages_.known() ? Way::BackBuffer : Way::Texture;
 }
 
 void ScreenBuffer::forget() {
   holding_ = false;
+  framesRemembered_ = 0;
   if (texture_) SDL_DestroyTexture(texture_);
   texture_ = nullptr;
+  // A reset device may come back with other surfaces: they are asked again.
+  if (way_ == Way::BackBuffer && !wayChosen_) way_ = Way::Unknown;
+}
+
+void ScreenBuffer::keepFramesInTexture() {
+  if (way_ == Way::InPlace) return;
+  wayChosen_ = true;
+  way_ = Way::Texture;
+  forget();
+}
+
+void ScreenBuffer::useBackBufferAges(BackBufferAge ages) {
+  if (way_ == Way::InPlace) return;
+  wayChosen_ = true;
+  way_ = Way::BackBuffer;
+  ages_ = std::move(ages);
+  forget();
 }
 
 SurfacePtr ScreenBuffer::read() const {
-  if (!holding_) return nullptr;
+  // A back buffer older than the last frame holds an earlier one.
+  if (!holding_ || (way_ == Way::BackBuffer && ages_.now() != 1)) return nullptr;
   SurfacePtr frame = makeArgbSurface(width_, height_);
   if (!frame) return nullptr;
   SDL_Texture* before = SDL_GetRenderTarget(renderer_);
-  SDL_SetRenderTarget(renderer_, texture_);
+  SDL_SetRenderTarget(renderer_, way_ == Way::Texture ? texture_ : nullptr);
   const int failed = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, frame->pixels, frame->pitch);
   SDL_SetRenderTarget(renderer_, before);
   if (failed != 0) {

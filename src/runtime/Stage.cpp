@@ -399,9 +399,12 @@ void Stage::decodeAhead(DisplayObject& subtree, std::function<void()> ready) {
 }
 
 Stage::Redraw Stage::whatToRedraw(std::uint64_t since) {
-  const std::optional<SDL_Rect> area = context_->changedArea(*this, since);
-  if (!area || double(area->w) * area->h > screen_->wholeFrameShare() * width_ * height_) return {std::nullopt, false};
-  if (area->w > 0 && area->h > 0 && !screen_->holds(width_, height_)) return {};  // kept from now on
+  const std::optional<SDL_Rect> changed = context_->changedArea(*this, since);
+  const double whole = screen_->wholeFrameShare() * width_ * height_;
+  if (!changed || double(changed->w) * changed->h > whole) return {std::nullopt, false};
+  if (changed->w <= 0 || changed->h <= 0) return {changed, true};  // nothing on show changed
+  const std::optional<SDL_Rect> area = screen_->areaToDraw(*changed, width_, height_);
+  if (!area || double(area->w) * area->h > whole) return {};  // kept from now on
   return {area, true};
 }
 
@@ -434,8 +437,8 @@ void Stage::render() {
     clearTarget(nullptr);
     context_->drawTree(*this, true);
   }
-  screen_->present();
   lastFrameArea_ = area ? *area : SDL_Rect{0, 0, width_, height_};
+  screen_->present(lastFrameArea_);
   ++framesPresented_;
 }
 

@@ -5,7 +5,9 @@
 
 #include "TextTestSupport.h"
 #include "runtime/Bitmap.h"
+#include "runtime/BackBufferAge.h"
 #include "runtime/Picture.h"
+#include "runtime/ScreenBuffer.h"
 #include "runtime/Screenshot.h"
 #include "runtime/Shape.h"
 #include "runtime/TextField.h"
@@ -43,8 +45,13 @@ rt::PicturePtr checks(int side) {
 // shape, a half-transparent one, a rotated picture, a picture shown larger than its pixels, a
 // text, a group masked by a circle (composed in a layer), one masked by a rectangle (clipped), and
 // a container moving its children.
+// How frames are kept between presents: the software renderer's window pixels, a GPU's back
+// buffer (the offscreen driver's is never swapped), or a texture copied to it at each present.
+enum class Kept { InWindow, InBackBuffer, InTexture };
+
 struct Screen {
-  explicit Screen(bool software) : h(320, 240, 30, software) {
+  explicit Screen(Kept kept) : h(320, 240, 30, kept == Kept::InWindow) {
+    if (kept == Kept::InTexture && h.display()) stage().screenBuffer()->keepFramesInTexture();
     texttest::registerAndika();
     background = std::make_shared<rt::Bitmap>(gradient(640, 480));
     stage().addChild(background);
@@ -125,7 +132,7 @@ struct Change {
   std::function<void(Screen&)> step;
 };
 
-class AreaRedraw : public ::testing::TestWithParam<bool> {};
+class AreaRedraw : public ::testing::TestWithParam<Kept> {};
 
 TEST_P(AreaRedraw, EachFrameDrawnInPartShowsExactlyWhatAWholeFrameDraws) {
   const Change changes[] = {
@@ -149,6 +156,7 @@ TEST_P(AreaRedraw, EachFrameDrawnInPartShowsExactlyWhatAWholeFrameDraws) {
   for (const Change& c : changes) {
     Screen s(GetParam());
     ASSERT_NE(s.h.display(), nullptr);
+    ASSERT_EQ(s.stage().screenBuffer()->copiesEachFrame(), GetParam() == Kept::InTexture);
     // Three frames, each over the last: what one leaves wrong outside the next ones' areas stays.
     for (int frame = 1; frame <= 3; ++frame) {
       c.step(s);
@@ -244,7 +252,58 @@ TEST_P(AreaRedraw, ExposureResizingLostTargetsAndLargeChangesDrawTheNextFrameWho
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Renderers, AreaRedraw, ::testing::Values(false, true),
-                         [](const auto& testInfo) { return testInfo.param ? "Software" : "Gpu"; });
+bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+  SDL_Rect both{};
+  return SDL_IntersectRect(&outer, &inner, &both) && SDL_RectEquals(&both, &inner);
+}
+
+// A driver that swaps between buffers hands back one that holds an older frame: what the frames
+// since drew must be drawn again on it.
+TEST(AreaRedrawOnOlderBuffers, AFrameRedrawsWhatTheFramesSinceTheBuffersOwnDrew) {
+  struct Case {
+    const char* buffer;
+    int age;
+    bool whole;
+    bool withTheFrameBefore;
+  };
+  const Case cases[] = {
+      {"the last frame's", 1, false, false},
+      {"the frame before it's", 2, false, true},
+      {"nothing certain", 0, true, false},
+      {"a frame older than those remembered", rt::ScreenBuffer::kOldestAge + 1, true, false},
+  };
+  for (const Case& c : cases) {
+    Screen s(Kept::InBackBuffer);
+    ASSERT_NE(s.h.display(), nullptr);
+    int age = 1;
+    s.stage().screenBuffer()->useBackBufferAges(rt::BackBufferAge([&age] { return age; }));
+    s.box->setX(45);
+    s.h.tick();  // whole: nothing is held yet
+    s.box->setX(50);
+    s.h.tick();
+    const SDL_Rect before = s.stage().lastFrameArea();
+    ASSERT_LT(before.w, s.stage().stageWidth()) << c.buffer;
+    age = c.age;
+    s.pair->setX(s.pair->x() + 4);
+    s.h.tick();
+    const SDL_Rect drawn = s.stage().lastFrameArea();
+    const SDL_Rect screen{0, 0, s.stage().stageWidth(), s.stage().stageHeight()};
+    EXPECT_EQ(SDL_RectEquals(&drawn, &screen), c.whole) << c.buffer;
+    if (c.whole) continue;
+    EXPECT_FALSE(SDL_HasIntersection(&before, &drawn) && !c.withTheFrameBefore) << c.buffer << ": the box is left alone";
+    EXPECT_EQ(contains(drawn, before), c.withTheFrameBefore) << c.buffer;
+  }
+}
+
+std::string nameOf(const ::testing::TestParamInfo<Kept>& info) {
+  switch (info.param) {
+    case Kept::InWindow: return "Software";
+    case Kept::InBackBuffer: return "GpuBackBuffer";
+    case Kept::InTexture: return "GpuTexture";
+  }
+  return "";
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, AreaRedraw, ::testing::Values(Kept::InWindow, Kept::InBackBuffer, Kept::InTexture), nameOf);
 
 }  // namespace
