@@ -507,12 +507,23 @@ std::optional<SDL_Point> wholePixelShift(const Matrix& was, const Matrix& now) {
 // Room to grow, so a masked subtree that moves or grows a little does not remake its textures.
 int grown(int size) { return (size + 63) / 64 * 64; }
 
-// The rectangle, in the mask's own coordinates, of a mask that draws one plain opaque rectangle
-// and nothing else: a bare shape, or containers whose only drawn part is such a shape, each
-// placed without rotation or shear.
-std::optional<Rect> plainRectOf(const DisplayObject& mask) {
+// A filled rectangle as a mask draws it, in the mask's own coordinates, with its corners' radii
+// across and down.
+struct RectMaskShape {
+  Rect box;
+  double radiusX = 0, radiusY = 0;
+};
+
+// The rectangle of a mask that draws one opaque filled rectangle, rounded or not, and nothing
+// else: a bare shape, or containers whose only drawn part is such a shape, each placed without
+// rotation or shear.
+std::optional<RectMaskShape> filledRectOf(const DisplayObject& mask) {
   if (mask.mask() || mask.alpha() < 1) return std::nullopt;
-  if (const auto* shape = dynamic_cast<const Shape*>(&mask)) return shape->plainRect();
+  if (const auto* shape = dynamic_cast<const Shape*>(&mask)) {
+    const std::optional<Shape::FilledRect> r = shape->filledRect();
+    if (!r) return std::nullopt;
+    return RectMaskShape{r->box, r->radius, r->radius};
+  }
   const Container* c = mask.asContainer();
   if (!c || !mask.contentBounds().isEmpty()) return std::nullopt;
   const DisplayObject* only = nullptr;
@@ -522,9 +533,28 @@ std::optional<Rect> plainRectOf(const DisplayObject& mask) {
     only = child.get();
   }
   if (!only || !axisAligned(only->localMatrix())) return std::nullopt;
-  const std::optional<Rect> inner = plainRectOf(*only);
+  const std::optional<RectMaskShape> inner = filledRectOf(*only);
   if (!inner) return std::nullopt;
-  return only->localMatrix().applyToRect(*inner);
+  const Matrix& m = only->localMatrix();
+  return RectMaskShape{m.applyToRect(inner->box), inner->radiusX * std::abs(m.a), inner->radiusY * std::abs(m.d)};
+}
+
+// The parts of a rounded rectangle's pixels: three bands across, which its edges bound, and the
+// four corners of `cornerW` x `cornerH` pixels, which hold its curves. They do not overlap.
+struct RoundedParts {
+  SDL_Rect bands[3];
+  SDL_Rect corners[4];
+};
+
+RoundedParts roundedParts(const SDL_Rect& r, int cornerW, int cornerH) {
+  const int inner = r.w - 2 * cornerW, right = r.x + r.w - cornerW, bottom = r.y + r.h - cornerH;
+  return {{{r.x + cornerW, r.y, inner, cornerH},
+           {r.x, r.y + cornerH, r.w, r.h - 2 * cornerH},
+           {r.x + cornerW, bottom, inner, cornerH}},
+          {{r.x, r.y, cornerW, cornerH},
+           {right, r.y, cornerW, cornerH},
+           {r.x, bottom, cornerW, cornerH},
+           {right, bottom, cornerW, cornerH}}};
 }
 
 }  // namespace
@@ -660,23 +690,55 @@ Matrix RenderContext::maskToTarget(const DisplayObject& o, const Matrix& toTarge
 
 bool RenderContext::drawWithRectClip(DisplayObject& o, const Matrix& toTarget, double alpha) {
   const DisplayObject& mask = *o.mask();
-  const std::optional<Rect> rect = plainRectOf(mask);
-  if (!rect) return false;
+  const std::optional<RectMaskShape> shape = filledRectOf(mask);
+  if (!shape) return false;
   const Matrix m = maskToTarget(o, toTarget);
   if (!axisAligned(m)) return false;
-  if (!mask.visible()) return true;
-  const Rect r = m.applyToRect(*rect);
+  // The curve and its smoothing stay inside a corner this large.
+  const auto corner = [](double radius, double scale) { return radius > 0 ? std::ceil(radius * scale) + 1 : 0.0; };
+  const double cornerW = corner(shape->radiusX, std::abs(m.a)), cornerH = corner(shape->radiusY, std::abs(m.d));
+  const Rect r = m.applyToRect(shape->box);
   const SDL_Rect pixels = pixelRect({std::round(r.x), std::round(r.y), std::round(r.right()) - std::round(r.x),
                                      std::round(r.bottom()) - std::round(r.y)});
-  const SDL_Rect clip = intersection(pixels, clip_);
-  if (clip.w <= 0 || clip.h <= 0) return true;
+  if (2 * cornerW > pixels.w || 2 * cornerH > pixels.h) return false;  // mostly curves
+  if (!mask.visible()) return true;
+  if (intersection(pixels, clip_).w <= 0) return true;
+  if (cornerW == 0 && cornerH == 0) {
+    drawClipped(o, toTarget, alpha, pixels, pixels);
+    return true;
+  }
+  const RoundedParts parts = roundedParts(pixels, int(cornerW), int(cornerH));
+  for (const SDL_Rect& band : parts.bands) drawClipped(o, toTarget, alpha, band, pixels);
+  for (const SDL_Rect& part : parts.corners) drawMaskedWithin(o, toTarget, alpha, part);
+  return true;
+}
+
+void RenderContext::drawClipped(DisplayObject& o, const Matrix& toTarget, double alpha, const SDL_Rect& part,
+                                const SDL_Rect& whole) {
+  const SDL_Rect clip = intersection(part, clip_);
+  if (clip.w <= 0 || clip.h <= 0) return;
   const SDL_Rect savedClip = clip_, savedReach = reach_;
-  reach_ = intersection(pixels, reach_);
+  reach_ = intersection(whole, reach_);
   setClip(clip);
   drawUnmasked(o, toTarget, alpha);
   reach_ = savedReach;
   setClip(savedClip);
-  return true;
+}
+
+void RenderContext::drawMaskedWithin(DisplayObject& o, const Matrix& toTarget, double alpha, const SDL_Rect& part) {
+  const SDL_Rect area = intersection(intersection(part, clip_), reach_);
+  if (area.w <= 0 || area.h <= 0) return;
+  if (notesHere()) {
+    noteDrawn(area);
+    if (measuring_) return;
+  }
+  // Composed afresh each time: a corner is small, and the next frame's is another.
+  Composite& c = compositeFor(o);
+  if (!compose(c, o, toTarget, maskToTarget(o, toTarget), alpha, area)) return;
+  c.valid = false;
+  markUsed(c.lastUsed);
+  const SDL_Rect from{0, 0, area.w, area.h};
+  SDL_RenderCopy(renderer_, c.texture, &from, &area);
 }
 
 void RenderContext::setClip(const SDL_Rect& clip) {

@@ -155,7 +155,13 @@ class RenderContext {
   void drawPlaced(DisplayObject& o, const Matrix& toTarget, double alpha);
   void drawUnmasked(DisplayObject& o, const Matrix& toTarget, double alpha);
   Matrix maskToTarget(const DisplayObject& o, const Matrix& toTarget) const;
+  // A mask that is one filled rectangle clips instead: to the rectangle, or a rounded one to the
+  // bands its edges bound, with only its corners composed in layers. False for other masks.
   bool drawWithRectClip(DisplayObject& o, const Matrix& toTarget, double alpha);
+  // The subtree drawn unmasked within `part` of a rectangle mask's pixels `whole`.
+  void drawClipped(DisplayObject& o, const Matrix& toTarget, double alpha, const SDL_Rect& part, const SDL_Rect& whole);
+  // The masked subtree composed in layers within `part` of the target only.
+  void drawMaskedWithin(DisplayObject& o, const Matrix& toTarget, double alpha, const SDL_Rect& part);
   void drawMasked(DisplayObject& o, const Matrix& toTarget, double alpha);
   Composite& compositeFor(const DisplayObject& o);
   std::optional<SDL_Point> keptOrigin(const Composite& c, const DisplayObject& o, const Matrix& toTarget,

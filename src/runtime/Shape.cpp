@@ -199,13 +199,12 @@ std::optional<std::vector<PathCommand>> Shape::parsePath(std::string_view svgPat
   return out;
 }
 
-std::optional<Rect> Shape::plainRect() const {
+std::optional<Shape::FilledRect> Shape::filledRect() const {
   if (items_.size() != 1) return std::nullopt;
   const ShapeItem& i = items_.front();
   const bool stroked = i.style.stroke && i.style.strokeWidth > 0;
-  if (i.kind != ShapeItem::Kind::Rect || i.radius > 0 || stroked || !i.style.fill || i.style.fillAlpha < 1)
-    return std::nullopt;
-  return i.box;
+  if (i.kind != ShapeItem::Kind::Rect || stroked || !i.style.fill || i.style.fillAlpha < 1) return std::nullopt;
+  return FilledRect{i.box, std::max(0.0, i.radius)};
 }
 
 Rect Shape::contentBounds() const {

@@ -50,9 +50,13 @@ class Shape : public DisplayObject {
   void clear();
   const std::vector<ShapeItem>& items() const { return items_; }
 
-  // The rectangle when the whole drawing is one filled rectangle without rounded corners or
-  // stroke (the renderer clips to such a mask with a clip rectangle).
-  std::optional<Rect> plainRect() const;
+  // The rectangle and its corners' radius when the whole drawing is one opaque filled rectangle
+  // without stroke (the renderer clips to such a mask with clip rectangles).
+  struct FilledRect {
+    Rect box;
+    double radius = 0;
+  };
+  std::optional<FilledRect> filledRect() const;
 
   static std::optional<std::vector<PathCommand>> parsePath(std::string_view svgPath);
 

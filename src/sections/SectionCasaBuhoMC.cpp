@@ -10,6 +10,7 @@
 
 void SectionCasaBuhoMC::onConstructed() {
   OrvanSectionMC::onConstructed();
+  owl_ = child<rt::MovieClip>("buho_mc");
   slider_ = find<MultimediaSliderMC>("content_mc/slider_mc");
   if (!slider_) return;
   slider_->showBase = false;
@@ -49,12 +50,15 @@ void SectionCasaBuhoMC::enable() {
   buttons_.onRelease(find<MobileButtonMC>("content_mc/btnPrev_mc"), [this] { prevPage(); });
   buttons_.onRelease(find<MobileButtonMC>("content_mc/btnNext_mc"), [this] { nextPage(); });
   if (slider_) slider_->enable();
+  if (owl_) owl_->play();
 }
 
 void SectionCasaBuhoMC::disable() {
   headerConfig->functionVolver = nullptr;
   buttons_.disableAll();
   if (slider_) slider_->disable();
+  // Under the content window's cover the owl rests: nothing there moves while it is read.
+  if (owl_) owl_->stop();
 }
 
 void SectionCasaBuhoMC::dispose() {

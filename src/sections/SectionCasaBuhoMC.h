@@ -37,6 +37,7 @@ class SectionCasaBuhoMC : public OrvanSectionMC {
   void openContenido();
   void goBack();
 
+  std::shared_ptr<rt::MovieClip> owl_;  // breathes now and then
   std::shared_ptr<MultimediaSliderMC> slider_;
   ButtonListeners buttons_;
   std::string prevSection_;

@@ -17,6 +17,7 @@
 namespace {
 
 using testsupport::colourNear;
+using testsupport::ellipse;
 using testsupport::filled;
 using testsupport::HeadlessStage;
 using testsupport::pixelAt;
@@ -384,10 +385,14 @@ struct RectMask {
   rt::ShapePtr innermost;  // the shape that draws its rectangle
 };
 
+// How a mask is drawn: clipped to its rectangle, clipped with only the four corners of a rounded
+// one composed in layers, or composed whole in layers.
+enum class MaskDrawn : std::uint64_t { Clipped = 0, CornersComposed = 4, Composed = 1 };
+
 struct RectMaskCase {
   const char* what;
   std::function<RectMask()> make;
-  bool clipRectangle;
+  MaskDrawn drawn;
 };
 
 // A container at (x, y) holding `child`.
@@ -398,28 +403,28 @@ rt::ContainerPtr wrapping(rt::DisplayObjectPtr child, double x = 0, double y = 0
   return c;
 }
 
-// A mask that draws one plain rectangle is a clip rectangle and shows what the layers showed:
-// each such mask is compared with its twin holding one more, transparent, rectangle, which
-// draws the same coverage but has to go through the layers.
-TEST_P(Render, AMaskDrawingOnePlainRectangleIsAClipRectangle) {
+// A mask that draws one filled rectangle clips, rounded corners apart, and shows what the layers
+// showed: each such mask is compared with its twin holding one more, transparent, rectangle,
+// which draws the same coverage but has to go through the layers.
+TEST_P(Render, AMaskDrawingOneFilledRectangleClipsAndShowsWhatTheLayersShow) {
   const RectMaskCase cases[] = {
       {"a bare rectangle", [] {
          auto r = rect(30, 40, 100, 50, kWhite);
          return RectMask{r, r};
-       }, true},
+       }, MaskDrawn::Clipped},
       {"a clip wrapping one, sized like a slider's frame", [] {
          auto r = rect(0, 0, 100, 100, kWhite);
          auto clip = wrapping(r, 10, 20);
          clip->setWidth(120);
          clip->setHeight(60);
          return RectMask{clip, r};
-       }, true},
+       }, MaskDrawn::Clipped},
       {"clips nested, moved and mirrored", [] {
          auto r = rect(0, 0, 100, 50, kWhite);
          auto outer = wrapping(wrapping(r, 20, 10), 150, 30);
          outer->setScaleX(-1);
          return RectMask{outer, r};
-       }, true},
+       }, MaskDrawn::Clipped},
       {"a clip whose other parts draw nothing", [] {
          auto r = rect(40, 30, 90, 70, kWhite);
          auto clip = wrapping(r);
@@ -429,33 +434,44 @@ TEST_P(Render, AMaskDrawingOnePlainRectangleIsAClipRectangle) {
          clear->setAlpha(0);
          clip->addChild(std::make_shared<rt::Container>());
          return RectMask{clip, r};
-       }, true},
+       }, MaskDrawn::Clipped},
       {"a clip wrapping a rounded rectangle", [] {
          auto r = rect(30, 40, 100, 50, kWhite, 6);
          return RectMask{wrapping(r), r};
-       }, false},
+       }, MaskDrawn::CornersComposed},
+      {"a rounded rectangle scaled unevenly and mirrored", [] {
+         auto r = rect(0, 0, 80, 40, kWhite, 9);
+         auto clip = wrapping(r, 250, 60);
+         clip->setScaleX(-1.5);
+         clip->setScaleY(2);
+         return RectMask{clip, r};
+       }, MaskDrawn::CornersComposed},
+      {"a rounded rectangle that is mostly corners", [] {
+         auto r = rect(30, 40, 40, 30, kWhite, 15);
+         return RectMask{r, r};
+       }, MaskDrawn::Composed},
       {"a clip wrapping two rectangles", [] {
          auto r = rect(30, 40, 100, 50, kWhite);
          auto clip = wrapping(r);
          clip->addChild(rect(200, 40, 20, 20, kWhite));
          return RectMask{clip, r};
-       }, false},
+       }, MaskDrawn::Composed},
       {"a clip wrapping a faded rectangle", [] {
          auto r = rect(30, 40, 100, 50, kWhite);
          r->setAlpha(0.5);
          return RectMask{wrapping(r), r};
-       }, false},
+       }, MaskDrawn::Composed},
       {"a faded clip", [] {
          auto r = rect(30, 40, 100, 50, kWhite);
          auto clip = wrapping(r);
          clip->setAlpha(0.5);
          return RectMask{clip, r};
-       }, false},
+       }, MaskDrawn::Composed},
       {"a clip wrapping a rotated rectangle", [] {
          auto r = rect(80, 40, 100, 50, kWhite);
          r->setRotation(30);
          return RectMask{wrapping(r), r};
-       }, false},
+       }, MaskDrawn::Composed},
   };
   rt::RenderContext& ctx = *stage().renderContext();
   const auto drawMasked = [&](const RectMask& m, std::uint64_t& compositions) {
@@ -473,8 +489,8 @@ TEST_P(Render, AMaskDrawingOnePlainRectangleIsAClipRectangle) {
     std::uint64_t compositions = 0;
     const RectMask m = c.make();
     const rt::SurfacePtr shortcut = drawMasked(m, compositions);
-    EXPECT_EQ(compositions, c.clipRectangle ? 0u : 1u);
-    if (!c.clipRectangle) continue;
+    EXPECT_EQ(compositions, std::uint64_t(c.drawn));
+    if (c.drawn == MaskDrawn::Composed) continue;
     m.innermost->addRect(m.innermost->contentBounds(), filled(kWhite, 0));
     const rt::SurfacePtr layered = drawMasked(m, compositions);
     ASSERT_EQ(compositions, 1u) << "the twin goes through the layers";
@@ -482,7 +498,7 @@ TEST_P(Render, AMaskDrawingOnePlainRectangleIsAClipRectangle) {
   }
 }
 
-// A masked group (a rounded mask takes the layers) holding a picture, a shape and a masked inner
+// A masked group (an elliptic mask takes the layers) holding a picture, a shape and a masked inner
 // group, beside its mask in a holder; a square masked by a circle outside the tree, which holds
 // it whole but for its corners; and a square elsewhere. A full frame composes three masked subtrees.
 struct MaskedScene {
@@ -514,8 +530,8 @@ struct MaskedScene {
   rt::ShapePtr spot = rect(10, 10, 20, 20, kBlue);
   rt::ContainerPtr innerGroup = std::make_shared<rt::Container>();
   rt::ShapePtr innerContent = rect(0, 0, 60, 60, kYellow);
-  rt::ShapePtr innerMask = rect(5, 5, 30, 30, kWhite, 8);
-  rt::ShapePtr groupMask = rect(25, 25, 110, 90, kWhite, 12);
+  rt::ShapePtr innerMask = ellipse(5, 5, 30, 30, kWhite);
+  rt::ShapePtr groupMask = ellipse(25, 25, 110, 90, kWhite);
   rt::ContainerPtr loose = std::make_shared<rt::Container>();
   rt::ShapePtr looseMask = std::make_shared<rt::Shape>();
   rt::ShapePtr elsewhere = rect(200, 150, 30, 30, kBlue);

@@ -59,7 +59,7 @@ TEST(ShapeHits, FilledAreasAndStrokesTakePressesWhateverTheirAlpha) {
   EXPECT_DOUBLE_EQ(b.right(), 305) << "half the stroke lies outside the ellipse";
 }
 
-TEST(ShapeHits, OnlyOneOpaqueUnroundedRectangleIsAPlainRectangle) {
+TEST(ShapeHits, OnlyOneOpaqueRectangleIsAFilledRectangle) {
   rt::ShapeStyle fill;
   fill.fill = rt::Color{1, 2, 3};
   rt::Shape plain, rounded, faded;
@@ -67,12 +67,14 @@ TEST(ShapeHits, OnlyOneOpaqueUnroundedRectangleIsAPlainRectangle) {
   rounded.addRect({1, 2, 3, 4}, fill, 1);
   fill.fillAlpha = 0.5;
   faded.addRect({1, 2, 3, 4}, fill);
-  ASSERT_TRUE(plain.plainRect().has_value());
-  EXPECT_DOUBLE_EQ(plain.plainRect()->height, 4);
-  EXPECT_FALSE(rounded.plainRect());
-  EXPECT_FALSE(faded.plainRect());
+  ASSERT_TRUE(plain.filledRect().has_value());
+  EXPECT_DOUBLE_EQ(plain.filledRect()->box.height, 4);
+  EXPECT_DOUBLE_EQ(plain.filledRect()->radius, 0);
+  ASSERT_TRUE(rounded.filledRect().has_value());
+  EXPECT_DOUBLE_EQ(rounded.filledRect()->radius, 1);
+  EXPECT_FALSE(faded.filledRect());
   plain.addEllipse({0, 0, 1, 1}, fill);
-  EXPECT_FALSE(plain.plainRect()) << "two items";
+  EXPECT_FALSE(plain.filledRect()) << "two items";
 }
 
 }  // namespace

@@ -5,19 +5,24 @@
 #include "sections/SectionCasaBuhoMC.h"
 #include "sections/SectionMacro1MC.h"
 #include "sections/SectionMacro2MC.h"
+#include "windows/WindowContenidoEducativoMC.h"
 
 namespace {
 
 using shelltest::App;
 
-// Frames presented over two seconds of the loop's clock, once the screen had `settle` ms to
-// finish its entrance.
-std::uint64_t framesOverTwoSecondsAfter(App& app, double settle) {
+// Frames presented over `span` ms (two seconds unless told) of the loop's clock, once the screen
+// had `settle` ms to finish its entrance.
+std::uint64_t framesOverTwoSecondsAfter(App& app, double settle, double span = 2000) {
   app.h.advanceTime(settle);
   const std::uint64_t before = app.h.stage().framesPresented();
-  app.h.advanceTime(2000);
+  app.h.advanceTime(span);
   return app.h.stage().framesPresented() - before;
 }
+
+// The owl's cycle: a breath of two seconds, then six of rest.
+constexpr double kOwlCycleMs = 8000;
+constexpr int kOwlCycleTicks = 240;
 
 TEST(StillScreens, AScreenAtRestPresentsNoFrameAndTheWorldMapOnlyWhenItsWaterfallsMove) {
   App app;
@@ -78,8 +83,8 @@ void expectOnlyTheMovingClipRedrawn(App& app, rt::DisplayObject& moving, const c
   EXPECT_EQ(differing, 0) << screen << ": pixels unlike a whole frame";
 }
 
-// The healthy-food screen's butterflies and bee never rest, nor does the owl's breathing.
-TEST(StillScreens, ClipsThatNeverRestRedrawOnlyWhereTheyMove) {
+// The healthy-food screen's butterflies and bee never rest; the owl takes a breath now and then.
+TEST(StillScreens, LoopingClipsRedrawOnlyWhereTheyMove) {
   App app;
   ASSERT_TRUE(screentest::reachMundo(app));
   ASSERT_TRUE(screentest::tapAndReach<SectionMacro1MC>(app, *app.section()->findByPath("content_mc/btn1_mc")));
@@ -91,7 +96,26 @@ TEST(StillScreens, ClipsThatNeverRestRedrawOnlyWhereTheyMove) {
   app.h.advanceTime(3000);
   auto owl = app.section()->child<rt::DisplayObject>("buho_mc");
   ASSERT_TRUE(owl);
-  expectOnlyTheMovingClipRedrawn(app, *owl, "owl's house");
+  expectOnlyTheMovingClipRedrawn(app, *owl, "owl's house", kOwlCycleTicks);
+}
+
+TEST(StillScreens, TheOwlBreathesForAQuarterOfItsCycleAndRestsWhileTheContentWindowIsOpen) {
+  App app;
+  ASSERT_TRUE(screentest::reachMundo(app));
+  ASSERT_TRUE(screentest::tapAndReach<SectionMacro1MC>(app, *app.section()->findByPath("content_mc/btn1_mc")));
+  ASSERT_TRUE(screentest::tapAndReach<SectionCasaBuhoMC>(app, *app.section()->findByPath("btnCasaBuho_mc")));
+  const std::uint64_t breathing = framesOverTwoSecondsAfter(app, 3000, kOwlCycleMs);
+  EXPECT_GT(breathing, 0u) << "the owl breathes";
+  EXPECT_LE(breathing, std::uint64_t(kOwlCycleTicks / 4)) << "and rests";
+  auto book = app.section()->findByPath("btnContenido_mc");
+  ASSERT_TRUE(book);
+  screentest::tapOn(app, *book);
+  EXPECT_EQ(framesOverTwoSecondsAfter(app, 1500, kOwlCycleMs), 0u) << "the content window open";
+  ASSERT_EQ(app.main->windowsHolder_mc->numChildren(), 1);
+  auto window = std::dynamic_pointer_cast<WindowContenidoEducativoMC>(app.main->windowsHolder_mc->getChildAt(0));
+  ASSERT_TRUE(window);
+  screentest::tapOn(app, *window->control<MobileButtonMC>("btnCerrar_mc"));
+  EXPECT_GT(framesOverTwoSecondsAfter(app, 1500, kOwlCycleMs), 0u) << "the window closed, the owl breathes again";
 }
 
 }  // namespace
