@@ -78,7 +78,7 @@ double statusMb(const std::string& key) {
 }
 
 // Ticks measured on each screen at rest.
-constexpr int kRestTicks = 90;
+constexpr int kRestTicks = 240;  // eight seconds: a whole cycle of every looping clip (the owl breathes once in eight)
 
 class Walk {
  public:
