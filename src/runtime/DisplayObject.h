@@ -99,11 +99,15 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
 
   // Where the last frame drew this object on the screen, in pixels, kept by the renderer so that
   // a frame can redraw only what changed. `own` is its own drawing, `all` adds its children's;
-  // `vacated` is what children taken away since then covered.
+  // `vacated` is what children taken away since then covered; `opaque`, part of `own` that hides
+  // what lies under it.
   struct DrawnArea {
     Rect own;
     Rect all;
     Rect vacated;
+    Rect opaque;                   // pixels its own drawing covers with opaque pixels
+    std::uint64_t walk = 0;        // the renderer's walk that noted it
+    std::uint64_t hiddenWalk = 0;  // the renderer's walk that found it hidden under opaque drawing
   };
   DrawnArea& drawnArea() { return drawn_; }
 

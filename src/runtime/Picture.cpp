@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <fstream>
@@ -33,6 +34,7 @@ Picture::~Picture() = default;
 
 std::shared_ptr<Picture> Picture::fromSurface(SurfacePtr pixels, PictureInfo info) {
   std::shared_ptr<Picture> p(new Picture(info));
+  p->opaque_ = pixels && !SDL_ISPIXELFORMAT_ALPHA(pixels->format->format);
   p->takePixels(toArgb(pixels.get()));
   if (!p->pixels_) p->undecodable_ = true;
   return p;
@@ -41,6 +43,8 @@ std::shared_ptr<Picture> Picture::fromSurface(SurfacePtr pixels, PictureInfo inf
 std::shared_ptr<Picture> Picture::fromEncoded(std::vector<std::uint8_t> bytes, PictureInfo info) {
   std::shared_ptr<Picture> p(new Picture(info));
   p->encoded_ = std::move(bytes);
+  static constexpr std::uint8_t kJpegStart[] = {0xFF, 0xD8, 0xFF};
+  p->opaque_ = p->encoded_.size() > sizeof kJpegStart && std::equal(std::begin(kJpegStart), std::end(kJpegStart), p->encoded_.begin());
   if (const auto size = encodedImageSize(p->encoded_.data(), p->encoded_.size())) {
     p->takePixelSize(size->width, size->height);
   } else if (p->width_ <= 0 || p->height_ <= 0) {

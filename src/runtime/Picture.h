@@ -51,6 +51,8 @@ class Picture : public std::enable_shared_from_this<Picture> {
   // The design-space rectangle the picture covers in its own coordinates.
   Rect bounds() const { return {origin_.x, origin_.y, width_, height_}; }
   bool smoothing() const { return smoothing_; }
+  // Whether every pixel is opaque, as its format says: a JPEG, or pixels without alpha.
+  bool opaque() const { return opaque_; }
 
   // Decoded pixels (ARGB8888, straight alpha), decoding when they are not in memory; null when
   // undecodable.
@@ -102,6 +104,7 @@ class Picture : public std::enable_shared_from_this<Picture> {
   mutable double width_ = 0, height_ = 0;  // from the pixels when no size was declared
   Point origin_;
   bool smoothing_ = true;
+  bool opaque_ = false;
   double declaredPixelScale_ = 2;
   std::vector<std::uint8_t> encoded_;
   mutable SurfacePtr pixels_;

@@ -216,7 +216,7 @@ void RenderContext::dropUnused() {
 }
 
 void RenderContext::drawQuad(SDL_Texture* texture, const Matrix& texToTarget, int texW, int texH, double alpha,
-                             bool snap) {
+                             bool snap, bool opaque) {
   Matrix m = texToTarget;
   if (snap && axisAligned(m) && near(std::abs(m.a), 1, 1e-3) && near(std::abs(m.d), 1, 1e-3)) {
     m.a = m.a > 0 ? 1 : -1;
@@ -228,8 +228,10 @@ void RenderContext::drawQuad(SDL_Texture* texture, const Matrix& texToTarget, in
     const Rect quad = m.applyToRect({0, 0, double(texW), double(texH)});
     // A pixel beyond on each side: filtering may tint the pixels the quad's edges cross.
     noteDrawn(pixelRect({quad.x - 1, quad.y - 1, quad.width + 2, quad.height + 2}));
+    if (opaque && alpha >= 1 && axisAligned(m)) noteOpaque(quad);
     if (measuring_) return;
   }
+  ++quadsDrawn_;
   const auto a8 = static_cast<Uint8>(std::clamp(alpha, 0.0, 1.0) * 255 + 0.5);
   // Unrotated quads go as copies: the software renderer's fast path (its triangle filler is
   // several times slower), and no slower on the GPU.
@@ -445,7 +447,7 @@ void RenderContext::drawPicture(const Picture& picture, const Rect& dest, const 
   SDL_SetTextureScaleMode(texture, smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   const Matrix texToLocal = mirrored ? translation(dest.right(), dest.y) * scaling(-dest.width / texW, dest.height / texH)
                                      : translation(dest.x, dest.y) * scaling(dest.width / texW, dest.height / texH);
-  drawQuad(texture, toScreen * texToLocal, static_cast<int>(texW), static_cast<int>(texH), alpha, true);
+  drawQuad(texture, toScreen * texToLocal, static_cast<int>(texW), static_cast<int>(texH), alpha, true, picture.opaque());
 }
 
 
@@ -557,6 +559,42 @@ RoundedParts roundedParts(const SDL_Rect& r, int cornerW, int cornerH) {
            {right, bottom, cornerW, cornerH}}};
 }
 
+// `from` less `cut`, as up to four rectangles added to `out`.
+void subtract(const SDL_Rect& from, const SDL_Rect& cut, std::vector<SDL_Rect>& out) {
+  const SDL_Rect both = intersection(from, cut);
+  if (both.w <= 0 || both.h <= 0) {
+    out.push_back(from);
+    return;
+  }
+  const int right = from.x + from.w, bottom = from.y + from.h;
+  const int bothRight = both.x + both.w, bothBottom = both.y + both.h;
+  if (both.y > from.y) out.push_back({from.x, from.y, from.w, both.y - from.y});
+  if (bothBottom < bottom) out.push_back({from.x, bothBottom, from.w, bottom - bothBottom});
+  if (both.x > from.x) out.push_back({from.x, both.y, both.x - from.x, both.h});
+  if (bothRight < right) out.push_back({bothRight, both.y, right - bothRight, both.h});
+}
+
+// What of `area` the rectangles leave uncovered, as a few rectangles in `left`; false when that
+// would take too many to tell.
+bool uncoveredParts(const SDL_Rect& area, const std::vector<SDL_Rect>& rects, std::vector<SDL_Rect>& left) {
+  left.assign(1, area);
+  std::vector<SDL_Rect> next;
+  for (const SDL_Rect& r : rects) {
+    next.clear();
+    for (const SDL_Rect& piece : left) subtract(piece, r, next);
+    left.swap(next);
+    if (left.empty()) return true;
+    if (left.size() > 32) return false;
+  }
+  return true;
+}
+
+double areaOf(const std::vector<SDL_Rect>& rects) {
+  double sum = 0;
+  for (const SDL_Rect& r : rects) sum += double(r.w) * r.h;
+  return sum;
+}
+
 }  // namespace
 
 void RenderContext::startTree(const SDL_Rect* within) {
@@ -574,6 +612,7 @@ void RenderContext::startTree(const SDL_Rect* within) {
 void RenderContext::drawTree(DisplayObject& root, bool record) {
   startTree(nullptr);
   noting_ = record;
+  ++notingWalk_;
   drawObject(root, Matrix{}, 1.0);
   noting_ = false;
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -582,7 +621,14 @@ void RenderContext::drawTree(DisplayObject& root, bool record) {
 void RenderContext::drawTreeWithin(DisplayObject& root, const SDL_Rect& area) {
   startTree(&area);
   culling_ = true;
-  if (clip_.w > 0 && clip_.h > 0) drawObject(root, Matrix{}, 1.0);
+  if (clip_.w > 0 && clip_.h > 0) {
+    ++hidingWalk_;
+    shownParts_.clear();
+    std::vector<SDL_Rect> above;
+    markHidden(root, Matrix{}, above);
+    drawObject(root, Matrix{}, 1.0);
+    shownParts_.clear();
+  }
   culling_ = false;
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
@@ -593,6 +639,7 @@ std::optional<SDL_Rect> RenderContext::changedArea(DisplayObject& root, std::uin
   const SDL_Rect screen = clip_;
   Rect changed;
   noting_ = measuring_ = true;
+  ++notingWalk_;
   collectChanges(root, Matrix{}, 1.0, epoch, changed);
   noting_ = measuring_ = false;
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -603,8 +650,11 @@ void RenderContext::collectChanges(DisplayObject& o, const Matrix& parentToTarge
                                    std::uint64_t epoch, Rect& changed) {
   if (!o.changedSince(epoch)) return;
   DisplayObject::DrawnArea& drawn = o.drawnArea();
-  // What a mask composes is redrawn whole whenever anything under it changed.
-  if (o.changedItselfSince(epoch) || o.mask()) {
+  // A mask that clips lets what changed under it be redrawn alone, within its rectangle; what a
+  // mask composes in layers is redrawn whole whenever anything under it changed.
+  std::optional<RectClip> maskClip;
+  if (o.mask() && o.mask()->visible()) maskClip = rectClipOf(o, parentToTarget * o.localMatrix());
+  if (o.changedItselfSince(epoch) || (o.mask() && !maskClip)) {
     changed = changed.united(drawn.all);
     drawObject(o, parentToTarget, parentAlpha);
     changed = changed.united(drawn.all);
@@ -618,13 +668,55 @@ void RenderContext::collectChanges(DisplayObject& o, const Matrix& parentToTarge
   const Matrix toTarget = parentToTarget * o.localMatrix();
   if (alpha <= 0 || !finite(toTarget)) return;
   Rect all = drawn.own;
+  const SDL_Rect outerClip = clip_;
+  if (maskClip) clip_ = intersection(clip_, maskClip->pixels);  // where children are noted
   if (Container* c = o.asContainer()) {
     for (const auto& child : c->children()) {
       collectChanges(*child, toTarget, alpha, epoch, changed);
       all = all.united(child->drawnArea().all);
     }
   }
+  clip_ = outerClip;
   drawn.all = all;
+}
+
+void RenderContext::markHidden(DisplayObject& o, const Matrix& parentToTarget, std::vector<SDL_Rect>& above) {
+  if (!o.visible() || o.isUsedAsMask() || o.alpha() <= 0) return;
+  DisplayObject::DrawnArea& drawn = o.drawnArea();
+  const SDL_Rect seen = intersection(pixelRect(drawn.all), clip_);
+  if (seen.w <= 0 || seen.h <= 0) return;
+  std::vector<SDL_Rect> left;
+  const bool told = uncoveredParts(seen, above, left);
+  if (told && left.empty()) {
+    drawn.hiddenWalk = hidingWalk_;
+    return;
+  }
+  const Container* c = o.asContainer();
+  // Something drawn alone and mostly hidden is drawn only where it shows.
+  const bool alone = !o.mask() && (!c || c->children().empty());
+  if (told && alone && left.size() <= kMostShownParts && areaOf(left) < kShownPartsShare * seen.w * seen.h) {
+    shownParts_[&o] = std::move(left);
+  }
+  const Matrix toTarget = parentToTarget * o.localMatrix();
+  // What a mask composes in layers is drawn as one: nothing in it hides anything.
+  if (o.mask() && !rectClipOf(o, toTarget)) return;
+  if (c) {
+    for (auto child = c->children().rbegin(); child != c->children().rend(); ++child) markHidden(**child, toTarget, above);
+  }
+  const SDL_Rect opaque = intersection(pixelRect(drawn.opaque), clip_);  // its own drawing lies under its children
+  if (opaque.w > 0 && opaque.h > 0 && above.size() < kMostHidingRects) above.push_back(opaque);
+}
+
+void RenderContext::noteOpaque(const Rect& quad) {
+  if (!notingOpaque_) return;
+  // The pixels wholly inside the quad, less one on each side that filtering may blend.
+  const double left = std::ceil(quad.x) + 1, top = std::ceil(quad.y) + 1;
+  const double right = std::floor(quad.right()) - 1, bottom = std::floor(quad.bottom()) - 1;
+  if (right <= left || bottom <= top) return;
+  const SDL_Rect inside = intersection(pixelRect({left, top, right - left, bottom - top}), clip_);
+  if (double(inside.w) * inside.h > notedOpaque_.width * notedOpaque_.height) {
+    notedOpaque_ = {double(inside.x), double(inside.y), double(inside.w), double(inside.h)};
+  }
 }
 
 void RenderContext::noteDrawn(const SDL_Rect& pixels) {
@@ -642,21 +734,41 @@ void RenderContext::drawObject(DisplayObject& o, const Matrix& parentToTarget, d
   }
   if (!shown || alpha <= 0) return;
   if (culling_ && composing_.empty()) {
-    const Rect& all = o.drawnArea().all;
-    if (intersection(pixelRect(all), clip_).w <= 0) return;
+    const DisplayObject::DrawnArea& drawn = o.drawnArea();
+    if (drawn.hiddenWalk == hidingWalk_ || intersection(pixelRect(drawn.all), clip_).w <= 0) return;
+    if (const auto parts = shownParts_.find(&o); parts != shownParts_.end()) {
+      drawInParts(o, parentToTarget * o.localMatrix(), alpha, parts->second);
+      return;
+    }
   }
   drawPlaced(o, parentToTarget * o.localMatrix(), alpha);
 }
 
+void RenderContext::drawInParts(DisplayObject& o, const Matrix& toTarget, double alpha, const std::vector<SDL_Rect>& parts) {
+  const SDL_Rect savedClip = clip_;
+  for (const SDL_Rect& part : parts) {
+    const SDL_Rect clip = intersection(part, savedClip);
+    if (clip.w <= 0 || clip.h <= 0) continue;
+    setClip(clip);
+    drawPlaced(o, toTarget, alpha);
+  }
+  setClip(savedClip);
+}
+
 void RenderContext::drawNoting(DisplayObject& o, const Matrix& parentToTarget, double alpha) {
   DisplayObject::DrawnArea& drawn = o.drawnArea();
-  const Rect outer = noted_;
-  noted_ = {};
+  // Drawn again in the same walk (once per band of a clipping mask), it covers all its parts.
+  const bool again = drawn.walk == notingWalk_;
+  drawn.walk = notingWalk_;
+  const Rect ownBefore = again ? drawn.own : Rect{}, allBefore = again ? drawn.all : Rect{};
+  const Rect outer = noted_, outerOpaque = notedOpaque_;
+  noted_ = notedOpaque_ = {};
   drawn.own = {};
-  drawn.vacated = {};
+  if (!again) drawn.vacated = drawn.opaque = {};
   if (alpha > 0) drawPlaced(o, parentToTarget * o.localMatrix(), alpha);
-  drawn.all = noted_;
-  if (o.mask()) drawn.own = noted_;
+  notedOpaque_ = outerOpaque;
+  drawn.all = allBefore.united(noted_);
+  drawn.own = ownBefore.united(o.mask() ? noted_ : drawn.own);
   noted_ = outer.united(noted_);
 }
 
@@ -675,7 +787,13 @@ void RenderContext::drawPlaced(DisplayObject& o, const Matrix& toTarget, double 
 
 void RenderContext::drawUnmasked(DisplayObject& o, const Matrix& toTarget, double alpha) {
   o.drawContent(*this, toTarget, alpha);
-  if (notesHere()) o.drawnArea().own = noted_;
+  if (notesHere()) {
+    DisplayObject::DrawnArea& drawn = o.drawnArea();
+    drawn.own = noted_;
+    // Of the parts it is drawn in (the bands of a clipping mask), the largest.
+    if (notedOpaque_.width * notedOpaque_.height > drawn.opaque.width * drawn.opaque.height) drawn.opaque = notedOpaque_;
+    notedOpaque_ = {};
+  }
   if (Container* c = o.asContainer()) {
     for (const auto& child : c->children()) drawObject(*child, toTarget, alpha);
   }
@@ -688,27 +806,33 @@ Matrix RenderContext::maskToTarget(const DisplayObject& o, const Matrix& toTarge
   return toTarget * o.localMatrix().inverted() * mask.localMatrix();
 }
 
-bool RenderContext::drawWithRectClip(DisplayObject& o, const Matrix& toTarget, double alpha) {
+std::optional<RenderContext::RectClip> RenderContext::rectClipOf(const DisplayObject& o, const Matrix& toTarget) const {
   const DisplayObject& mask = *o.mask();
   const std::optional<RectMaskShape> shape = filledRectOf(mask);
-  if (!shape) return false;
+  if (!shape) return std::nullopt;
   const Matrix m = maskToTarget(o, toTarget);
-  if (!axisAligned(m)) return false;
+  if (!axisAligned(m)) return std::nullopt;
   // The curve and its smoothing stay inside a corner this large.
   const auto corner = [](double radius, double scale) { return radius > 0 ? std::ceil(radius * scale) + 1 : 0.0; };
   const double cornerW = corner(shape->radiusX, std::abs(m.a)), cornerH = corner(shape->radiusY, std::abs(m.d));
   const Rect r = m.applyToRect(shape->box);
   const SDL_Rect pixels = pixelRect({std::round(r.x), std::round(r.y), std::round(r.right()) - std::round(r.x),
                                      std::round(r.bottom()) - std::round(r.y)});
-  if (2 * cornerW > pixels.w || 2 * cornerH > pixels.h) return false;  // mostly curves
-  if (!mask.visible()) return true;
-  if (intersection(pixels, clip_).w <= 0) return true;
-  if (cornerW == 0 && cornerH == 0) {
-    drawClipped(o, toTarget, alpha, pixels, pixels);
+  if (2 * cornerW > pixels.w || 2 * cornerH > pixels.h) return std::nullopt;  // mostly curves
+  return RectClip{pixels, int(cornerW), int(cornerH)};
+}
+
+bool RenderContext::drawWithRectClip(DisplayObject& o, const Matrix& toTarget, double alpha) {
+  const std::optional<RectClip> rect = rectClipOf(o, toTarget);
+  if (!rect) return false;
+  if (!o.mask()->visible()) return true;
+  if (intersection(rect->pixels, clip_).w <= 0) return true;
+  if (rect->cornerW == 0 && rect->cornerH == 0) {
+    drawClipped(o, toTarget, alpha, rect->pixels, rect->pixels);
     return true;
   }
-  const RoundedParts parts = roundedParts(pixels, int(cornerW), int(cornerH));
-  for (const SDL_Rect& band : parts.bands) drawClipped(o, toTarget, alpha, band, pixels);
+  const RoundedParts parts = roundedParts(rect->pixels, rect->cornerW, rect->cornerH);
+  for (const SDL_Rect& band : parts.bands) drawClipped(o, toTarget, alpha, band, rect->pixels);
   for (const SDL_Rect& part : parts.corners) drawMaskedWithin(o, toTarget, alpha, part);
   return true;
 }
@@ -725,11 +849,24 @@ void RenderContext::drawClipped(DisplayObject& o, const Matrix& toTarget, double
   setClip(savedClip);
 }
 
+void RenderContext::noteObjectsWithin(DisplayObject& o, const Matrix& toTarget, double alpha, const SDL_Rect& area) {
+  // What a layer holds is not noted as it is drawn there: the objects are noted as if drawn here.
+  const bool measuring = measuring_;
+  const SDL_Rect savedClip = clip_;
+  measuring_ = true;
+  notingOpaque_ = false;  // the layer blends what it holds with the mask's edge
+  setClip(area);
+  drawUnmasked(o, toTarget, alpha);
+  setClip(savedClip);
+  notingOpaque_ = true;
+  measuring_ = measuring;
+}
+
 void RenderContext::drawMaskedWithin(DisplayObject& o, const Matrix& toTarget, double alpha, const SDL_Rect& part) {
   const SDL_Rect area = intersection(intersection(part, clip_), reach_);
   if (area.w <= 0 || area.h <= 0) return;
   if (notesHere()) {
-    noteDrawn(area);
+    noteObjectsWithin(o, toTarget, alpha, area);
     if (measuring_) return;
   }
   // Composed afresh each time: a corner is small, and the next frame's is another.

@@ -129,6 +129,8 @@ class RenderContext {
   // content and mask did not change, shown where it was or moved by whole pixels, shows the
   // composition kept from before instead.
   std::uint64_t maskCompositions() const { return maskCompositions_; }
+  // Textured quads drawn so far (tests and benches see what frames draw).
+  std::uint64_t quadsDrawn() const { return quadsDrawn_; }
   // Drops the kept compositions and their layers (the renderer's target textures were lost).
   void releaseCompositions();
 
@@ -155,11 +157,20 @@ class RenderContext {
   void drawPlaced(DisplayObject& o, const Matrix& toTarget, double alpha);
   void drawUnmasked(DisplayObject& o, const Matrix& toTarget, double alpha);
   Matrix maskToTarget(const DisplayObject& o, const Matrix& toTarget) const;
+  // How a mask that is one filled rectangle, rounded or not, clips `o` drawn at `toTarget`: its
+  // pixels there and the size of its corners, which hold its curves. None for other masks.
+  struct RectClip {
+    SDL_Rect pixels;
+    int cornerW = 0, cornerH = 0;
+  };
+  std::optional<RectClip> rectClipOf(const DisplayObject& o, const Matrix& toTarget) const;
   // A mask that is one filled rectangle clips instead: to the rectangle, or a rounded one to the
   // bands its edges bound, with only its corners composed in layers. False for other masks.
   bool drawWithRectClip(DisplayObject& o, const Matrix& toTarget, double alpha);
   // The subtree drawn unmasked within `part` of a rectangle mask's pixels `whole`.
   void drawClipped(DisplayObject& o, const Matrix& toTarget, double alpha, const SDL_Rect& part, const SDL_Rect& whole);
+  // Notes where the objects under `o` land within `area`, drawing nothing.
+  void noteObjectsWithin(DisplayObject& o, const Matrix& toTarget, double alpha, const SDL_Rect& area);
   // The masked subtree composed in layers within `part` of the target only.
   void drawMaskedWithin(DisplayObject& o, const Matrix& toTarget, double alpha, const SDL_Rect& part);
   void drawMasked(DisplayObject& o, const Matrix& toTarget, double alpha);
@@ -176,7 +187,20 @@ class RenderContext {
   void combineOnCpu(Layer& scratch, Composite& c, const SDL_Rect& area);
   void markUsed(const UseTick& used);
   void setClip(const SDL_Rect& clip);
-  void drawQuad(SDL_Texture* texture, const Matrix& texToTarget, int texW, int texH, double alpha, bool snap);
+  void drawQuad(SDL_Texture* texture, const Matrix& texToTarget, int texW, int texH, double alpha, bool snap,
+                bool opaque = false);
+  // Walking from the top, marks the objects that opaque drawing over them hides within the clip;
+  // `above` holds the opaque rectangles drawn over the object walked now.
+  void markHidden(DisplayObject& o, const Matrix& parentToTarget, std::vector<SDL_Rect>& above);
+  static constexpr std::size_t kMostHidingRects = 16;
+  // A part-hidden object is drawn in at most this many parts, when they cover less than this
+  // share of what it would draw whole.
+  static constexpr std::size_t kMostShownParts = 8;
+  static constexpr double kShownPartsShare = 0.75;
+  // Draws `o` clipped to each of `parts`.
+  void drawInParts(DisplayObject& o, const Matrix& toTarget, double alpha, const std::vector<SDL_Rect>& parts);
+  // Notes the part of an opaque quad (in target pixels) that hides what lies under it.
+  void noteOpaque(const Rect& quad);
   void drawAsCopy(SDL_Texture* texture, const Matrix& m, int texW, int texH, Uint8 alpha);
   SDL_Texture* pictureTexture(const Picture& picture, double wantW, double wantH, bool steady, double& usedW,
                               double& usedH);
@@ -199,6 +223,12 @@ class RenderContext {
   std::vector<std::unique_ptr<Layer>> layerPool_;  // one per mask nesting depth
   std::unordered_map<const DisplayObject*, std::unique_ptr<Composite>> composites_;
   std::vector<Composite*> composing_;  // the compositions being drawn into, innermost last
+  std::uint64_t notingWalk_ = 0;        // counts the walks that note where objects land
+  Rect notedOpaque_;                    // the largest opaque part of the object being noted
+  bool notingOpaque_ = true;
+  std::uint64_t hidingWalk_ = 0;        // counts the walks that find hidden objects
+  std::unordered_map<const DisplayObject*, std::vector<SDL_Rect>> shownParts_;  // of part-hidden objects
+  std::uint64_t quadsDrawn_ = 0;
   std::uint64_t maskCompositions_ = 0;
   SDL_Rect clip_{};
   // What the current target can show: its whole size, within the clip rectangles of the masks

@@ -37,6 +37,14 @@ rt::PicturePtr gradient(int w, int h) {
   });
 }
 
+// A picture without alpha: it hides what lies under it.
+rt::PicturePtr opaqueTiles(int w, int h) {
+  rt::SurfacePtr s{SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888)};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] = (x / 5 + y / 5) % 2 ? 0xE0C040 : 0x406020;
+  return rt::Picture::fromSurface(std::move(s), {});
+}
+
 rt::PicturePtr checks(int side) {
   return painted(side, side, [](int x, int y) { return (x / 3 + y / 3) % 2 ? 0xFFFFFFFFu : 0xFF2040C0u; });
 }
@@ -85,6 +93,19 @@ struct Screen {
     stage().addChild(clipMask);
     clipped->setMask(clipMask);
 
+    underTile = stage().addChild(rect(115, 165, 10, 10, 0xFF00FF));
+    tile = std::make_shared<rt::Bitmap>(opaqueTiles(60, 60));
+    tile->setPosition(100, 150);
+    stage().addChild(tile);
+
+    rounded->setPosition(240, 70);
+    rounded->addChild(rect(0, 0, 60, 60, 0x3060A0));
+    roundedPart = rounded->addChild(rect(8, 8, 6, 6, 0xF0F0F0));
+    roundedMask = rect(244, 74, 52, 52, 0xFFFFFF, 10);
+    stage().addChild(rounded);
+    stage().addChild(roundedMask);
+    rounded->setMask(roundedMask);
+
     pair->setPosition(230, 150);
     pair->addChild(rect(0, 0, 20, 20, 0xF08000));
     pair->addChild(ellipse(15, 15, 20, 20, 0x00F080, 0.8));
@@ -105,6 +126,11 @@ struct Screen {
   rt::ContainerPtr clipped = std::make_shared<rt::Container>();
   rt::DisplayObjectPtr clippedPart;
   rt::ShapePtr clipMask;
+  rt::DisplayObjectPtr underTile;
+  rt::BitmapPtr tile;
+  rt::ContainerPtr rounded = std::make_shared<rt::Container>();
+  rt::DisplayObjectPtr roundedPart;
+  rt::ShapePtr roundedMask;
   rt::ContainerPtr pair = std::make_shared<rt::Container>();
 };
 
@@ -146,6 +172,13 @@ TEST_P(AreaRedraw, EachFrameDrawnInPartShowsExactlyWhatAWholeFrameDraws) {
       {"a circular mask moving", [](Screen& s) { s.circleMask->setY(s.circleMask->y() + 4); }},
       {"a circle-masked group moving whole", [](Screen& s) { s.circled->setX(s.circled->x() + 3.5); }},
       {"a part of a rectangle-clipped group moving", [](Screen& s) { s.clippedPart->setX(s.clippedPart->x() + 6); }},
+      {"a part of a rounded-rectangle-clipped group moving into a corner",
+       [](Screen& s) { s.roundedPart->setPosition(s.roundedPart->x() - 3, s.roundedPart->y() - 3); }},
+      {"a rounded-rectangle mask moving", [](Screen& s) { s.roundedMask->setX(s.roundedMask->x() + 2); }},
+      {"a shape moving under an opaque picture", [](Screen& s) { s.underTile->setY(s.underTile->y() + 5); }},
+      {"a shape moving out from under an opaque picture", [](Screen& s) { s.underTile->setX(s.underTile->x() - 9); }},
+      {"an opaque picture moving over what lies under it", [](Screen& s) { s.tile->setX(s.tile->x() + 5.5); }},
+      {"an opaque picture fading", [](Screen& s) { s.tile->setAlpha(s.tile->alpha() - 0.25); }},
       {"a container moving its children", [](Screen& s) { s.pair->setPosition(s.pair->x() - 5, s.pair->y() + 3); }},
       {"a container fading", [](Screen& s) { s.pair->setAlpha(s.pair->alpha() - 0.3); }},
       {"an object taken away", [](Screen& s) { s.box->removeFromParent(); }},
@@ -211,6 +244,54 @@ TEST_P(AreaRedraw, AWindowOpeningOverTheDimmingCoverShowsWhatAWholeFrameDraws) {
   ASSERT_TRUE(kept && fresh);
   const Difference d = compare(kept.get(), fresh.get());
   EXPECT_EQ(d.count, 0) << "first at (" << d.x << ", " << d.y << ") " << std::hex << d.kept << " instead of " << d.fresh;
+}
+
+// What an opaque picture hides is not drawn again when something changes under it.
+TEST_P(AreaRedraw, WhatAnOpaquePictureHidesIsNotDrawn) {
+  Screen s(GetParam());
+  ASSERT_NE(s.h.display(), nullptr);
+  const auto quadsForAMoveUnderTheTile = [&s] {
+    const std::uint64_t before = s.stage().renderContext()->quadsDrawn();
+    s.underTile->setY(s.underTile->y() + 3);
+    s.h.tick();
+    return s.stage().renderContext()->quadsDrawn() - before;
+  };
+  EXPECT_EQ(quadsForAMoveUnderTheTile(), 1u) << "the tile alone";
+  s.tile->setAlpha(0.99);
+  s.h.tick();
+  EXPECT_GT(quadsForAMoveUnderTheTile(), 2u) << "a tile that shows what is under it";
+}
+
+// Under a mask that clips, a part that moves is redrawn around itself; under one composed in
+// layers, the whole masked group is.
+TEST_P(AreaRedraw, APartMovingUnderAClippingMaskIsRedrawnAlone) {
+  struct Case {
+    const char* mask;
+    std::function<rt::DisplayObject&(Screen&)> part;
+    std::function<rt::DisplayObject&(Screen&)> group;
+    bool alone;
+  };
+  const Case cases[] = {
+      {"a rectangle", [](Screen& s) -> rt::DisplayObject& { return *s.clippedPart; },
+       [](Screen& s) -> rt::DisplayObject& { return *s.clipped; }, true},
+      {"a rounded rectangle", [](Screen& s) -> rt::DisplayObject& { return *s.roundedPart; },
+       [](Screen& s) -> rt::DisplayObject& { return *s.rounded; }, true},
+      {"a circle", [](Screen& s) -> rt::DisplayObject& { return *s.circledPart; },
+       [](Screen& s) -> rt::DisplayObject& { return *s.circled; }, false},
+  };
+  for (const Case& c : cases) {
+    Screen s(GetParam());
+    ASSERT_NE(s.h.display(), nullptr);
+    rt::DisplayObject& part = c.part(s);
+    const rt::Rect group = c.group(s).getBounds(nullptr);
+    part.setY(part.y() + 2);
+    s.h.tick();
+    const SDL_Rect drawn = s.stage().lastFrameArea();
+    const rt::Rect around = part.getBounds(nullptr);
+    const bool alone = drawn.w <= around.width + 8 && drawn.h <= around.height + 8;
+    EXPECT_EQ(alone, c.alone) << c.mask << ": drew " << drawn.w << "x" << drawn.h << " of a group of " << group.width
+                              << "x" << group.height;
+  }
 }
 
 // What was on screen may be gone, or most of it changed: the next frame is drawn whole, and the
