@@ -669,7 +669,13 @@ void RenderContext::collectChanges(DisplayObject& o, const Matrix& parentToTarge
   if (alpha <= 0 || !finite(toTarget)) return;
   Rect all = drawn.own;
   const SDL_Rect outerClip = clip_;
-  if (maskClip) clip_ = intersection(clip_, maskClip->pixels);  // where children are noted
+  const std::optional<SDL_Rect> outerOpaqueWithin = opaqueWithin_;
+  if (maskClip) {
+    clip_ = intersection(clip_, maskClip->pixels);  // where children are noted
+    // A rounded mask's corners blend what lies under it: nothing there hides.
+    const SDL_Rect middle = roundedParts(maskClip->pixels, maskClip->cornerW, maskClip->cornerH).bands[1];
+    opaqueWithin_ = opaqueWithin_ ? intersection(*opaqueWithin_, middle) : middle;
+  }
   if (Container* c = o.asContainer()) {
     for (const auto& child : c->children()) {
       collectChanges(*child, toTarget, alpha, epoch, changed);
@@ -677,6 +683,7 @@ void RenderContext::collectChanges(DisplayObject& o, const Matrix& parentToTarge
     }
   }
   clip_ = outerClip;
+  opaqueWithin_ = outerOpaqueWithin;
   drawn.all = all;
 }
 
@@ -713,7 +720,8 @@ void RenderContext::noteOpaque(const Rect& quad) {
   const double left = std::ceil(quad.x) + 1, top = std::ceil(quad.y) + 1;
   const double right = std::floor(quad.right()) - 1, bottom = std::floor(quad.bottom()) - 1;
   if (right <= left || bottom <= top) return;
-  const SDL_Rect inside = intersection(pixelRect({left, top, right - left, bottom - top}), clip_);
+  SDL_Rect inside = intersection(pixelRect({left, top, right - left, bottom - top}), clip_);
+  if (opaqueWithin_) inside = intersection(inside, *opaqueWithin_);
   if (double(inside.w) * inside.h > notedOpaque_.width * notedOpaque_.height) {
     notedOpaque_ = {double(inside.x), double(inside.y), double(inside.w), double(inside.h)};
   }

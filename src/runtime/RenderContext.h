@@ -226,6 +226,7 @@ class RenderContext {
   std::uint64_t notingWalk_ = 0;        // counts the walks that note where objects land
   Rect notedOpaque_;                    // the largest opaque part of the object being noted
   bool notingOpaque_ = true;
+  std::optional<SDL_Rect> opaqueWithin_;  // where noted opaque parts may lie, when not all of the clip
   std::uint64_t hidingWalk_ = 0;        // counts the walks that find hidden objects
   std::unordered_map<const DisplayObject*, std::vector<SDL_Rect>> shownParts_;  // of part-hidden objects
   std::uint64_t quadsDrawn_ = 0;

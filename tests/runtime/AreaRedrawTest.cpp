@@ -101,6 +101,9 @@ struct Screen {
     rounded->setPosition(240, 70);
     rounded->addChild(rect(0, 0, 60, 60, 0x3060A0));
     roundedPart = rounded->addChild(rect(8, 8, 6, 6, 0xF0F0F0));
+    roundedTile = std::make_shared<rt::Bitmap>(opaqueTiles(30, 30));
+    roundedTile->setPosition(1, 36);  // 15 x 15, beside the lower left corner
+    rounded->addChild(roundedTile);
     roundedMask = rect(244, 74, 52, 52, 0xFFFFFF, 10);
     stage().addChild(rounded);
     stage().addChild(roundedMask);
@@ -130,6 +133,7 @@ struct Screen {
   rt::BitmapPtr tile;
   rt::ContainerPtr rounded = std::make_shared<rt::Container>();
   rt::DisplayObjectPtr roundedPart;
+  rt::BitmapPtr roundedTile;
   rt::ShapePtr roundedMask;
   rt::ContainerPtr pair = std::make_shared<rt::Container>();
 };
@@ -175,6 +179,8 @@ TEST_P(AreaRedraw, EachFrameDrawnInPartShowsExactlyWhatAWholeFrameDraws) {
       {"a part of a rounded-rectangle-clipped group moving into a corner",
        [](Screen& s) { s.roundedPart->setPosition(s.roundedPart->x() - 3, s.roundedPart->y() - 3); }},
       {"a rounded-rectangle mask moving", [](Screen& s) { s.roundedMask->setX(s.roundedMask->x() + 2); }},
+      {"an opaque picture moving into a rounded-rectangle mask's corner",
+       [](Screen& s) { s.roundedTile->setY(s.roundedTile->y() + 3); }},
       {"a shape moving under an opaque picture", [](Screen& s) { s.underTile->setY(s.underTile->y() + 5); }},
       {"a shape moving out from under an opaque picture", [](Screen& s) { s.underTile->setX(s.underTile->x() - 9); }},
       {"an opaque picture moving over what lies under it", [](Screen& s) { s.tile->setX(s.tile->x() + 5.5); }},

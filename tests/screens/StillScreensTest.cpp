@@ -5,6 +5,7 @@
 #include "sections/SectionCasaBuhoMC.h"
 #include "sections/SectionMacro1MC.h"
 #include "sections/SectionMacro2MC.h"
+#include "components/multimediaslider/MultimediaSliderMC.h"
 #include "windows/WindowContenidoEducativoMC.h"
 
 namespace {
@@ -43,6 +44,19 @@ bool within(const SDL_Rect& inner, const rt::Rect& outer) {
          inner.y + inner.h <= outer.bottom();
 }
 
+// How many pixels of the frame on screen differ from a whole frame drawn now; -1 when either
+// cannot be read.
+int pixelsUnlikeAWholeFrame(App& app) {
+  const rt::SurfacePtr kept = rt::capturePresentedFrame(app.h.stage());
+  const rt::SurfacePtr fresh = app.h.capture();
+  if (!kept || !fresh) return -1;
+  int differing = 0;
+  for (int y = 0; y < fresh->h; ++y)
+    for (int x = 0; x < fresh->w; ++x)
+      differing += (testsupport::pixelAt(kept.get(), x, y) | 0xFF000000u) != (testsupport::pixelAt(fresh.get(), x, y) | 0xFF000000u);
+  return differing;
+}
+
 // Over `ticks` ticks each presented frame draws only around `moving` (where it was and where it
 // went, with a pixel of filtering either side), and the screen then shows what a whole frame draws.
 void stopClips(rt::DisplayObject& o) {
@@ -73,14 +87,7 @@ void expectOnlyTheMovingClipRedrawn(App& app, rt::DisplayObject& moving, const c
   moving.setVisible(false);
   moving.setVisible(true);
   app.h.tick();
-  const rt::SurfacePtr kept = rt::capturePresentedFrame(stage);
-  const rt::SurfacePtr fresh = app.h.capture();
-  ASSERT_TRUE(kept && fresh);
-  int differing = 0;
-  for (int y = 0; y < fresh->h; ++y)
-    for (int x = 0; x < fresh->w; ++x)
-      differing += (testsupport::pixelAt(kept.get(), x, y) | 0xFF000000u) != (testsupport::pixelAt(fresh.get(), x, y) | 0xFF000000u);
-  EXPECT_EQ(differing, 0) << screen << ": pixels unlike a whole frame";
+  EXPECT_EQ(pixelsUnlikeAWholeFrame(app), 0) << screen;
 }
 
 // The healthy-food screen's butterflies and bee never rest; the owl takes a breath now and then.
@@ -116,6 +123,35 @@ TEST(StillScreens, TheOwlBreathesForAQuarterOfItsCycleAndRestsWhileTheContentWin
   ASSERT_TRUE(window);
   screentest::tapOn(app, *window->control<MobileButtonMC>("btnCerrar_mc"));
   EXPECT_GT(framesOverTwoSecondsAfter(app, 1500, kOwlCycleMs), 0u) << "the window closed, the owl breathes again";
+}
+
+// The content window's pages slide under its rounded frame and hide the screen behind them:
+// every frame of a page turn, drawn in part, shows what a whole frame draws.
+TEST(StillScreens, ThePageTurnsOfTheContentWindowShowWhatWholeFramesDraw) {
+  App app;
+  ASSERT_TRUE(screentest::reachMundo(app));
+  ASSERT_TRUE(screentest::tapAndReach<SectionMacro1MC>(app, *app.section()->findByPath("content_mc/btn1_mc")));
+  ASSERT_TRUE(screentest::tapAndReach<SectionCasaBuhoMC>(app, *app.section()->findByPath("btnCasaBuho_mc")));
+  screentest::tapOn(app, *app.section()->findByPath("btnContenido_mc"));
+  app.h.advanceTime(1500);
+  auto window = std::dynamic_pointer_cast<WindowContenidoEducativoMC>(app.main->windowsHolder_mc->getChildAt(0));
+  ASSERT_TRUE(window);
+  // Turned by the slider itself: a pressed arrow shrinks, and a picture scaled from frame to
+  // frame is drawn from a nearby texture.
+  MultimediaSliderMC& slider = *window->slider();
+  for (const bool forward : {true, false}) {
+    const char* arrow = forward ? "next" : "previous";
+    if (forward) slider.nextImage();
+    else slider.prevImage();
+    for (int frame = 0; frame < 12; ++frame) {
+      const std::uint64_t presented = app.h.stage().framesPresented();
+      app.h.tick();
+      if (app.h.stage().framesPresented() == presented) continue;
+      const SDL_Rect drawn = app.h.stage().lastFrameArea();
+      ASSERT_LT(drawn.w, app.h.stage().stageWidth()) << arrow << ", frame " << frame << ": drawn in part";
+      EXPECT_EQ(pixelsUnlikeAWholeFrame(app), 0) << arrow << ", frame " << frame;
+    }
+  }
 }
 
 }  // namespace
