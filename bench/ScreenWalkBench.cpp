@@ -234,7 +234,7 @@ void measureShares(Walk& walk) {
         SDL_RenderClear(renderer);
         context.drawTree(stage, true);
       }
-      screen.present(area ? *area : SDL_Rect{0, 0, w, height});
+      screen.present(rt::DamageRegion(area ? *area : SDL_Rect{0, 0, w, height}));
       Uint32 pixel = 0;  // a queued GPU frame must not look free
       const SDL_Rect one{0, 0, 1, 1};
       SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);

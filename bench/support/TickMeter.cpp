@@ -22,10 +22,9 @@ double TickMeter::tick() {
   }
   tickMs_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   const rt::Stage& stage = h_.stage();
-  const SDL_Rect drawn = stage.lastFrameArea();
-  drawnShare_.push_back(stage.framesPresented() == frames
-                            ? 0
-                            : double(drawn.w) * drawn.h / (double(stage.stageWidth()) * stage.stageHeight()));
+  drawnShare_.push_back(stage.framesPresented() == frames ? 0
+                                                        : double(stage.lastFrameRegion().area()) /
+                                                              (double(stage.stageWidth()) * stage.stageHeight()));
   return tickMs_.back();
 }
 

@@ -480,6 +480,11 @@ SDL_Rect intersection(const SDL_Rect& a, const SDL_Rect& b) {
   return out;
 }
 
+// An empty area adds nothing, wherever it lies.
+void addPixels(DamageRegion& region, const Rect& area) {
+  if (!area.isEmpty()) region.add(pixelRect(area));
+}
+
 Uint32 maskedPixel(Uint32 premultipliedContent, Uint32 maskPixel) {
   const Uint32 coverage = maskPixel >> 24;
   const Uint32 a = (premultipliedContent >> 24) * coverage / 255;
@@ -633,21 +638,22 @@ void RenderContext::drawTreeWithin(DisplayObject& root, const SDL_Rect& area) {
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-std::optional<SDL_Rect> RenderContext::changedArea(DisplayObject& root, std::uint64_t epoch) {
+std::optional<DamageRegion> RenderContext::changedArea(DisplayObject& root, std::uint64_t epoch) {
   if (root.changedItselfSince(epoch)) return std::nullopt;
   startTree(nullptr);
   const SDL_Rect screen = clip_;
-  Rect changed;
+  DamageRegion changed;
   noting_ = measuring_ = true;
   ++notingWalk_;
   collectChanges(root, Matrix{}, 1.0, epoch, changed);
   noting_ = measuring_ = false;
   SDL_RenderSetClipRect(renderer_, nullptr);
-  return intersection(pixelRect(changed), screen);
+  changed.clipTo(screen);
+  return changed;
 }
 
 void RenderContext::collectChanges(DisplayObject& o, const Matrix& parentToTarget, double parentAlpha,
-                                   std::uint64_t epoch, Rect& changed) {
+                                   std::uint64_t epoch, DamageRegion& changed) {
   if (!o.changedSince(epoch)) return;
   DisplayObject::DrawnArea& drawn = o.drawnArea();
   // A mask that clips lets what changed under it be redrawn alone, within its rectangle; what a
@@ -655,12 +661,12 @@ void RenderContext::collectChanges(DisplayObject& o, const Matrix& parentToTarge
   std::optional<RectClip> maskClip;
   if (o.mask() && o.mask()->visible()) maskClip = rectClipOf(o, parentToTarget * o.localMatrix());
   if (o.changedItselfSince(epoch) || (o.mask() && !maskClip)) {
-    changed = changed.united(drawn.all);
+    addPixels(changed, drawn.all);
     drawObject(o, parentToTarget, parentAlpha);
-    changed = changed.united(drawn.all);
+    addPixels(changed, drawn.all);
     return;
   }
-  changed = changed.united(drawn.vacated);
+  addPixels(changed, drawn.vacated);
   drawn.vacated = {};
   // Not drawn now, and as it did not change itself, not drawn before either.
   if (!o.visible() || o.isUsedAsMask()) return;

@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "runtime/DamageRegion.h"
 #include "runtime/Geometry.h"
 #include "runtime/Surface.h"
 
@@ -89,8 +90,9 @@ class RenderContext {
   void drawTree(DisplayObject& root, bool record = false);
   // The pixels of the target whose drawing may differ from the last recorded frame because of
   // what changed under `root` since `epoch`: where each changed object was drawn and where it
-  // is drawn now. Notes the latter as drawTree records. Null when `root` itself changed.
-  std::optional<SDL_Rect> changedArea(DisplayObject& root, std::uint64_t epoch);
+  // is drawn now, as a few rectangles. Notes the latter as drawTree records. Null when `root`
+  // itself changed.
+  std::optional<DamageRegion> changedArea(DisplayObject& root, std::uint64_t epoch);
   // Draws only the pixels within `area` of the tree under `root`, leaving out objects that land
   // elsewhere. Where the objects land must have been noted (drawTree, changedArea).
   void drawTreeWithin(DisplayObject& root, const SDL_Rect& area);
@@ -152,7 +154,7 @@ class RenderContext {
   bool notesHere() const { return noting_ && composing_.empty(); }
   void noteDrawn(const SDL_Rect& pixels);
   void collectChanges(DisplayObject& o, const Matrix& parentToTarget, double parentAlpha, std::uint64_t epoch,
-                      Rect& changed);
+                      DamageRegion& changed);
   void startTree(const SDL_Rect* within);
   void drawPlaced(DisplayObject& o, const Matrix& toTarget, double alpha);
   void drawUnmasked(DisplayObject& o, const Matrix& toTarget, double alpha);

@@ -16,13 +16,13 @@ ScreenBuffer::~ScreenBuffer() {
   if (texture_) SDL_DestroyTexture(texture_);
 }
 
-std::optional<SDL_Rect> ScreenBuffer::areaToDraw(const SDL_Rect& changed, int width, int height) const {
+std::optional<DamageRegion> ScreenBuffer::areaToDraw(const DamageRegion& changed, int width, int height) const {
   if (!holding_ || width != width_ || height != height_) return std::nullopt;
   if (way_ != Way::BackBuffer) return changed;
   const int age = ages_.now();
   if (age < 1 || age - 1 > framesRemembered_) return std::nullopt;
-  SDL_Rect area = changed;
-  for (int i = 0; i < age - 1; ++i) SDL_UnionRect(&area, &drawnBefore_[std::size_t(i)], &area);
+  DamageRegion area = changed;
+  for (int i = 0; i < age - 1; ++i) area.add(drawnBefore_[std::size_t(i)]);
   return area;
 }
 
@@ -48,7 +48,7 @@ void ScreenBuffer::begin(int width, int height, bool keep) {
   SDL_SetRenderTarget(renderer_, texture_);
 }
 
-void ScreenBuffer::present(const SDL_Rect& drawn) {
+void ScreenBuffer::present(const DamageRegion& drawn) {
   const bool copied = way_ == Way::Texture && texture_ && keeping_;
   if (copied) {
     SDL_SetRenderTarget(renderer_, nullptr);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "runtime/BackBufferAge.h"
+#include "runtime/DamageRegion.h"
 #include "runtime/Surface.h"
 
 namespace rt {
@@ -29,12 +30,12 @@ class ScreenBuffer {
   // The part of a frame of `width` x `height` pixels to draw for a change over `changed` to
   // show: `changed`, and what the buffer drawn on lacks of the frames since the one it holds;
   // none when the frame must be drawn whole.
-  std::optional<SDL_Rect> areaToDraw(const SDL_Rect& changed, int width, int height) const;
+  std::optional<DamageRegion> areaToDraw(const DamageRegion& changed, int width, int height) const;
   // Makes the buffer to draw on the renderer's target for a frame of `width` x `height` pixels;
   // with `keep` false, a whole frame that need not be kept.
   void begin(int width, int height, bool keep = true);
   // Shows the frame drawn since begin() over `drawn`.
-  void present(const SDL_Rect& drawn);
+  void present(const DamageRegion& drawn);
   // What is held is lost (the renderer's targets or device were reset).
   void forget();
   // The pixels of the frame last presented; null when none is held.
@@ -70,7 +71,7 @@ class ScreenBuffer {
   Way way_ = Way::Unknown;
   BackBufferAge ages_;
   // The areas drawn by the last presents, the newest first.
-  std::array<SDL_Rect, kOldestAge - 1> drawnBefore_{};
+  std::array<DamageRegion, kOldestAge - 1> drawnBefore_{};
   int framesRemembered_ = 0;
   SDL_Texture* texture_ = nullptr;
   int width_ = 0, height_ = 0;

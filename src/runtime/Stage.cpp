@@ -399,13 +399,13 @@ void Stage::decodeAhead(DisplayObject& subtree, std::function<void()> ready) {
 }
 
 Stage::Redraw Stage::whatToRedraw(std::uint64_t since) {
-  const std::optional<SDL_Rect> changed = context_->changedArea(*this, since);
+  const std::optional<DamageRegion> changed = context_->changedArea(*this, since);
   const double whole = screen_->wholeFrameShare() * width_ * height_;
-  if (!changed || double(changed->w) * changed->h > whole) return {std::nullopt, false};
-  if (changed->w <= 0 || changed->h <= 0) return {changed, true};  // nothing on show changed
-  const std::optional<SDL_Rect> area = screen_->areaToDraw(*changed, width_, height_);
-  if (!area || double(area->w) * area->h > whole) return {};  // kept from now on
-  return {area, true};
+  if (!changed || double(changed->area()) > whole) return {std::nullopt, false};
+  if (changed->empty()) return {changed, true};  // nothing on show changed
+  std::optional<DamageRegion> area = screen_->areaToDraw(*changed, width_, height_);
+  if (!area || double(area->area()) > whole) return {};  // kept from now on
+  return {std::move(area), true};
 }
 
 void Stage::render() {
@@ -423,22 +423,24 @@ void Stage::render() {
   frameWanted_ = false;
   drawnFontGeneration_ = fonts;
   const Redraw redraw = wanted ? Redraw{} : whatToRedraw(since);
-  const std::optional<SDL_Rect>& area = redraw.area;
-  if (area && (area->w <= 0 || area->h <= 0)) {
+  const std::optional<DamageRegion>& area = redraw.area;
+  if (area && area->empty()) {
     context_->countTick(this);  // what changed is not on show
     return;
   }
   screen_->begin(width_, height_, redraw.keep);
   context_->countTick(this);
   if (area) {
-    clearTarget(&*area);
-    context_->drawTreeWithin(*this, *area);
+    for (const SDL_Rect& part : area->rects()) {
+      clearTarget(&part);
+      context_->drawTreeWithin(*this, part);
+    }
   } else {
     clearTarget(nullptr);
     context_->drawTree(*this, true);
   }
-  lastFrameArea_ = area ? *area : SDL_Rect{0, 0, width_, height_};
-  screen_->present(lastFrameArea_);
+  lastFrameRegion_ = area ? *area : DamageRegion(SDL_Rect{0, 0, width_, height_});
+  screen_->present(lastFrameRegion_);
   ++framesPresented_;
 }
 

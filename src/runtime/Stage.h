@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runtime/Color.h"
+#include "runtime/DamageRegion.h"
 #include "runtime/Container.h"
 #include "runtime/Loop.h"
 #include "runtime/PointerEvent.h"
@@ -80,9 +81,11 @@ class Stage : public Container, public FrameParticipant {
   void requestFrame() { frameWanted_ = true; }
   // Frames drawn and presented by render() so far; a tick in which nothing changed presents none.
   std::uint64_t framesPresented() const { return framesPresented_; }
-  // The pixels the last presented frame drew: the whole screen, or the part in which something
-  // changed when that was small enough to draw alone (see ScreenBuffer::wholeFrameShare).
-  SDL_Rect lastFrameArea() const { return lastFrameArea_; }
+  // The pixels the last presented frame drew: the whole screen, or the few rectangles in which
+  // something changed when they were small enough to draw alone (see
+  // ScreenBuffer::wholeFrameShare); and their bounds.
+  const DamageRegion& lastFrameRegion() const { return lastFrameRegion_; }
+  SDL_Rect lastFrameArea() const { return lastFrameRegion_.bounds(); }
   // Decodes the large pictures under `subtree` off the loop before they are first drawn; `ready`
   // runs when they have arrived (at once without a display). See RenderContext::decodeAhead.
   void decodeAhead(DisplayObject& subtree, std::function<void()> ready);
@@ -115,7 +118,7 @@ class Stage : public Container, public FrameParticipant {
   Point fromTouch(float x, float y) const;
   void syncSizeWithDisplay();
   struct Redraw {
-    std::optional<SDL_Rect> area;  // none: the whole frame
+    std::optional<DamageRegion> area;  // none: the whole frame
     bool keep = true;              // see ScreenBuffer::begin
   };
   Redraw whatToRedraw(std::uint64_t since);
@@ -141,7 +144,7 @@ class Stage : public Container, public FrameParticipant {
   std::uint64_t frameEpoch_ = 0;  // changes stamped at or after it are not on screen yet
   std::uint64_t drawnFontGeneration_ = 0;
   std::uint64_t framesPresented_ = 0;
-  SDL_Rect lastFrameArea_{};
+  DamageRegion lastFrameRegion_;
 };
 
 using StagePtr = std::shared_ptr<Stage>;

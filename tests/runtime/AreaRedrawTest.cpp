@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -219,6 +221,60 @@ TEST_P(AreaRedraw, EachFrameDrawnInPartShowsExactlyWhatAWholeFrameDraws) {
   }
 }
 
+std::int64_t areaOf(const SDL_Rect& r) { return std::int64_t(r.w) * r.h; }
+
+// Two things changing at opposite ends of the screen: each frame draws around each of them apart,
+// leaving the screen between alone, and still shows what a whole frame draws.
+TEST_P(AreaRedraw, ChangesFarApartAreDrawnAsRectanglesOfTheirOwnThatShowWhatAWholeFrameDraws) {
+  const Change changes[] = {
+      {"shapes moving at opposite corners",
+       [](Screen& s) {
+         s.box->setX(s.box->x() + 3);
+         s.pair->setY(s.pair->y() + 2);
+       }},
+      {"a text changing and a container fading",
+       [](Screen& s) {
+         s.label->setText(s.label->text() + "a");
+         s.pair->setAlpha(s.pair->alpha() - 0.2);
+       }},
+      {"a picture turning and a part of a circle-masked group moving",
+       [](Screen& s) {
+         s.spinner->setRotation(s.spinner->rotation() + 13);
+         s.circledPart->setY(s.circledPart->y() + 5);
+       }},
+      {"a shape fading and a part of a rectangle-clipped group moving",
+       [](Screen& s) {
+         s.ghost->setAlpha(s.ghost->alpha() - 0.2);
+         s.clippedPart->setX(s.clippedPart->x() + 6);
+       }},
+      {"three at once",
+       [](Screen& s) {
+         s.box->setX(s.box->x() - 2);
+         s.magnified->setX(s.magnified->x() + 1.4);
+         s.pair->setX(s.pair->x() - 3);
+       }},
+  };
+  for (const Change& c : changes) {
+    Screen s(GetParam());
+    ASSERT_NE(s.h.display(), nullptr);
+    for (int frame = 1; frame <= 3; ++frame) {
+      c.step(s);
+      s.h.tick();
+      const rt::DamageRegion& drawn = s.stage().lastFrameRegion();
+      EXPECT_GE(drawn.rects().size(), 2u) << c.what << ", frame " << frame;
+      EXPECT_LT(drawn.area() * 2, areaOf(drawn.bounds())) << c.what << ", frame " << frame << ": the screen between";
+    }
+    const rt::SurfacePtr kept = rt::capturePresentedFrame(s.stage());
+    s.stage().requestFrame();
+    s.h.tick();
+    const rt::SurfacePtr fresh = rt::capturePresentedFrame(s.stage());
+    ASSERT_TRUE(kept && fresh) << c.what;
+    const Difference d = compare(kept.get(), fresh.get());
+    EXPECT_EQ(d.count, 0) << c.what << ": first at (" << d.x << ", " << d.y << ") " << std::hex << d.kept
+                          << " instead of " << d.fresh;
+  }
+}
+
 // The dimming cover fades in over the whole screen; the window then grows over it alone.
 TEST_P(AreaRedraw, AWindowOpeningOverTheDimmingCoverShowsWhatAWholeFrameDraws) {
   Screen s(GetParam());
@@ -379,6 +435,15 @@ TEST(AreaRedrawOnOlderBuffers, AFrameRedrawsWhatTheFramesSinceTheBuffersOwnDrew)
     if (c.whole) continue;
     EXPECT_FALSE(SDL_HasIntersection(&before, &drawn) && !c.withTheFrameBefore) << c.buffer << ": the box is left alone";
     EXPECT_EQ(contains(drawn, before), c.withTheFrameBefore) << c.buffer;
+    // The box and the pair lie far apart: what lies between them is drawn by neither frame.
+    const rt::DamageRegion& region = s.stage().lastFrameRegion();
+    if (c.withTheFrameBefore) {
+      EXPECT_LT(region.area() * 2, areaOf(drawn)) << c.buffer;
+    }
+    const auto parts = region.rects();
+    EXPECT_EQ(std::any_of(parts.begin(), parts.end(), [&](const SDL_Rect& r) { return contains(r, before); }),
+              c.withTheFrameBefore)
+        << c.buffer;
   }
 }
 

@@ -1,0 +1,50 @@
+#pragma once
+#include <SDL.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace rt {
+
+// The pixels a frame redraws, as a few disjoint rectangles: changes far apart stay apart, so that
+// the screen between them is not drawn again. Each rectangle costs a walk of the tree and the
+// draw calls of what reaches into it besides its pixels, so rectangles that overlap, or whose
+// common bounding box costs little more than both, are drawn as one.
+class DamageRegion {
+ public:
+  DamageRegion() = default;
+  explicit DamageRegion(const SDL_Rect& r) { add(r); }
+
+  // Adds `r` (nothing when empty), merging what is then worth drawing as one; past kMaxRects,
+  // the two rectangles whose bounding box adds the fewest pixels become that box.
+  void add(const SDL_Rect& r);
+  void add(const DamageRegion& other);
+  // Keeps only what lies within `bounds`.
+  void clipTo(const SDL_Rect& bounds);
+
+  bool empty() const { return count_ == 0; }
+  std::span<const SDL_Rect> rects() const { return {rects_.data(), count_}; }
+  // The smallest rectangle holding all of them; empty when there are none.
+  SDL_Rect bounds() const;
+  // Pixels covered.
+  std::int64_t area() const;
+
+  // Sets how many rectangles a frame draws at most.
+  static constexpr std::size_t kMaxRects = 6;
+  // Two rectangles are drawn as their bounding box when that adds at most this many pixels to
+  // drawing both: about what one more rectangle costs in walking the tree and in draw calls.
+  static constexpr std::int64_t kRectCost = 64 * 64;
+
+ private:
+  void push(const SDL_Rect& r);
+  void removeAt(std::size_t i);
+  // Merges pairs until none is worth merging and at most kMaxRects are left.
+  void settle();
+
+  std::array<SDL_Rect, kMaxRects + 1> rects_{};
+  std::size_t count_ = 0;
+};
+
+}  // namespace rt
