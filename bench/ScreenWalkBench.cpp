@@ -14,7 +14,8 @@
 // all of it) and the longest tick.
 // `screen_walk_bench shares` instead prints what frames drawn over part of the owl's house cost
 // against whole frames, by the share of the screen they cover, which sets where a change is drawn
-// as a whole frame instead.
+// as a whole frame instead; and what drawing a frame as several rectangles costs besides their
+// pixels.
 #include <SDL.h>
 
 #include <algorithm>
@@ -209,6 +210,26 @@ bool visitTopic(Walk& walk, const char* place, const char* step) {
   return walk.reach<SectionMundoMC>("world map again");
 }
 
+// What each rectangle of a frame costs besides its pixels: frames over a few squares spread over
+// the screen against frames over one rectangle of the same pixels, which sets how far apart two
+// changes must lie to be drawn apart (DamageRegion::kRectCost).
+template <class PerFrame>
+void measureRectangleCost(int w, int height, const PerFrame& perFrame) {
+  for (const int side : {32, 64, 128}) {
+    for (const int count : {2, 4, 6}) {
+      rt::DamageRegion apart;
+      for (int i = 0; i < count; ++i) {
+        apart.add({(i % 3) * w / 3 + w / 12, (i / 3) * height / 2 + height / 8, side, side});
+      }
+      const rt::DamageRegion together(SDL_Rect{w / 4, height / 4, side * count, side});
+      const double extra = perFrame(&apart) - perFrame(&together);
+      std::printf("  %d squares of %3d pixels apart: %+.3f ms per frame against one rectangle of their pixels"
+                  " (%+.3f ms per square)\n",
+                  count, side, extra, extra / (count - 1));
+    }
+  }
+}
+
 // Frames over a centred rectangle of each share of the owl's house, drawn as a frame that changed
 // there would be, against whole frames (kept for the next frame, or not): the process's CPU per
 // frame.
@@ -220,21 +241,23 @@ void measureShares(Walk& walk) {
   SDL_Renderer* renderer = h.display()->renderer();
   const int w = stage.stageWidth(), height = stage.stageHeight();
   constexpr int kFrames = 60;
-  const auto perFrame = [&](const SDL_Rect* area, bool keep = true) {
+  const auto perFrame = [&](const rt::DamageRegion* region, bool keep = true) {
     const bench::ThreadCpu before = bench::threadCpuSplit();
     for (int i = 0; i < kFrames; ++i) {
       screen.begin(w, height, keep);
       SDL_RenderSetClipRect(renderer, nullptr);
       SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-      if (area) {
-        SDL_RenderFillRect(renderer, area);
-        context.drawTreeWithin(stage, *area);
+      if (region) {
+        for (const SDL_Rect& part : region->rects()) {
+          SDL_RenderFillRect(renderer, &part);
+          context.drawTreeWithin(stage, part);
+        }
       } else {
         SDL_RenderClear(renderer);
         context.drawTree(stage, true);
       }
-      screen.present(rt::DamageRegion(area ? *area : SDL_Rect{0, 0, w, height}));
+      screen.present(region ? *region : rt::DamageRegion(SDL_Rect{0, 0, w, height}));
       Uint32 pixel = 0;  // a queued GPU frame must not look free
       const SDL_Rect one{0, 0, 1, 1};
       SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
@@ -248,11 +271,13 @@ void measureShares(Walk& walk) {
   std::printf("  %-28s %9.2f ms per frame\n", "whole frame, not kept", whole);
   for (const double share : {0.02, 0.05, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0}) {
     const double side = std::sqrt(share);
-    const SDL_Rect area{int(w * (1 - side) / 2), int(height * (1 - side) / 2), int(w * side), int(height * side)};
+    const rt::DamageRegion area(
+        SDL_Rect{int(w * (1 - side) / 2), int(height * (1 - side) / 2), int(w * side), int(height * side)});
     const double part = perFrame(&area);
     std::printf("  %3.0f %% of the screen %15.2f ms per frame (%3.0f %% of a whole one not kept)\n", share * 100, part,
                 100 * part / whole);
   }
+  measureRectangleCost(w, height, perFrame);
 }
 
 int sharesOfTheOwlsHouse(int width, int height, const std::string& renderer) {

@@ -34,8 +34,10 @@ class DamageRegion {
   // Sets how many rectangles a frame draws at most.
   static constexpr std::size_t kMaxRects = 6;
   // Two rectangles are drawn as their bounding box when that adds at most this many pixels to
-  // drawing both: about what one more rectangle costs in walking the tree and in draw calls.
-  static constexpr std::int64_t kRectCost = 64 * 64;
+  // drawing both. Measured on the owl's house at 1920 x 1080 (screen walk bench, "shares"), one
+  // more rectangle costs what 300 to 1000 pixels do, in walking the tree and in draw calls; this
+  // is twice the most.
+  static constexpr std::int64_t kRectCost = 2048;
 
  private:
   void push(const SDL_Rect& r);
