@@ -22,9 +22,10 @@ double TickMeter::tick() {
   }
   tickMs_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   const rt::Stage& stage = h_.stage();
-  drawnShare_.push_back(stage.framesPresented() == frames ? 0
-                                                        : double(stage.lastFrameRegion().area()) /
-                                                              (double(stage.stageWidth()) * stage.stageHeight()));
+  const bool presented = stage.framesPresented() != frames;
+  const rt::DamageRegion& drawn = stage.lastFrameRegion();
+  drawnShare_.push_back(presented ? double(drawn.area()) / (double(stage.stageWidth()) * stage.stageHeight()) : 0);
+  drawnRects_.push_back(presented ? drawn.rects().size() : 0);
   return tickMs_.back();
 }
 
@@ -38,18 +39,22 @@ void TickMeter::addRow(std::string step, const Mark& since) {
   const double seconds = ticks / h_.loop().ticksPerSecond();
   const auto first = tickMs_.begin() + static_cast<std::ptrdiff_t>(since.tick);
   const auto frames = static_cast<double>(now.frames - since.frames);
-  double drawn = 0;
-  for (std::size_t i = since.tick; i < now.tick; ++i) drawn += drawnShare_[i];
+  double drawn = 0, rects = 0;
+  for (std::size_t i = since.tick; i < now.tick; ++i) {
+    drawn += drawnShare_[i];
+    rects += double(drawnRects_[i]);
+  }
   rows_.push_back({std::move(step), game, rest, 100 * (game + rest) / h_.loop().tickMs(), frames / seconds,
-                   frames > 0 ? 100 * drawn / frames : 0, *std::max_element(first, tickMs_.end())});
+                   frames > 0 ? 100 * drawn / frames : 0, frames > 0 ? rects / frames : 0,
+                   *std::max_element(first, tickMs_.end())});
 }
 
 void TickMeter::print() const {
-  std::printf("  %-40s %12s %12s %8s %10s %8s %13s\n", "CPU per tick", "game thread", "the rest", "of core", "frames/s",
-              "drawn", "longest tick");
+  std::printf("  %-40s %12s %12s %8s %10s %8s %6s %13s\n", "CPU per tick", "game thread", "the rest", "of core",
+              "frames/s", "drawn", "rects", "longest tick");
   for (const auto& row : rows_) {
-    std::printf("  %-40s %9.2f ms %9.2f ms %6.1f %% %10.1f %6.1f %% %10.2f ms\n", row.step.c_str(), row.gameMs,
-                row.restMs, row.corePercent, row.framesPerSecond, row.drawnPercent, row.longestMs);
+    std::printf("  %-40s %9.2f ms %9.2f ms %6.1f %% %10.1f %6.1f %% %6.1f %10.2f ms\n", row.step.c_str(), row.gameMs,
+                row.restMs, row.corePercent, row.framesPerSecond, row.drawnPercent, row.rectsPerFrame, row.longestMs);
   }
   std::fflush(stdout);
 }

@@ -12,8 +12,8 @@ namespace bench {
 // drawn, and turns stretches of them into rows of one table: the CPU per tick of the game's thread
 // and of the rest of the process (the driver's rasteriser threads, the package worker), the two
 // as a share of one core at the tick rate, the frames presented per second, the share of the
-// screen a frame drew on average (a frame draws only where something changed, when that is small)
-// and the longest tick.
+// screen a frame drew on average (a frame draws only where something changed, when that is small),
+// the rectangles it drew that in on average, and the longest tick.
 class TickMeter {
  public:
   explicit TickMeter(testsupport::HeadlessStage& h) : h_(h) {}
@@ -47,11 +47,12 @@ class TickMeter {
  private:
   struct Row {
     std::string step;
-    double gameMs, restMs, corePercent, framesPerSecond, drawnPercent, longestMs;
+    double gameMs, restMs, corePercent, framesPerSecond, drawnPercent, rectsPerFrame, longestMs;
   };
   testsupport::HeadlessStage& h_;
   std::vector<double> tickMs_;
   std::vector<double> drawnShare_;  // of each tick's frame; 0 when it presented none
+  std::vector<std::size_t> drawnRects_;  // the same
   std::vector<Row> rows_;
 };
 
