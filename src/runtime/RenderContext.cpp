@@ -623,14 +623,18 @@ void RenderContext::drawTree(DisplayObject& root, bool record) {
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void RenderContext::drawTreeWithin(DisplayObject& root, const SDL_Rect& area) {
+void RenderContext::drawTreeWithin(DisplayObject& root, const SDL_Rect& area, const std::function<void()>& clear) {
   startTree(&area);
   culling_ = true;
   if (clip_.w > 0 && clip_.h > 0) {
     ++hidingWalk_;
     shownParts_.clear();
-    std::vector<SDL_Rect> above;
+    std::vector<SDL_Rect> above, left;
     markHidden(root, Matrix{}, above);
+    if (clear && !(uncoveredParts(clip_, above, left) && left.empty())) {
+      clear();
+      setClip(clip_);
+    }
     drawObject(root, Matrix{}, 1.0);
     shownParts_.clear();
   }

@@ -95,7 +95,8 @@ class RenderContext {
   std::optional<DamageRegion> changedArea(DisplayObject& root, std::uint64_t epoch);
   // Draws only the pixels within `area` of the tree under `root`, leaving out objects that land
   // elsewhere. Where the objects land must have been noted (drawTree, changedArea).
-  void drawTreeWithin(DisplayObject& root, const SDL_Rect& area);
+  // `clear` runs first, unless opaque pictures cover all of `area`.
+  void drawTreeWithin(DisplayObject& root, const SDL_Rect& area, const std::function<void()>& clear = {});
 
   // Has the pictures shown under `subtree` that would decode when first drawn decoded on a
   // worker instead, each at the size it is shown at now (transparent ones too, as they may be

@@ -431,10 +431,7 @@ void Stage::render() {
   screen_->begin(width_, height_, redraw.keep);
   context_->countTick(this);
   if (area) {
-    for (const SDL_Rect& part : area->rects()) {
-      clearTarget(&part);
-      context_->drawTreeWithin(*this, part);
-    }
+    for (const SDL_Rect& part : area->rects()) context_->drawTreeWithin(*this, part, [&] { clearTarget(&part); });
   } else {
     clearTarget(nullptr);
     context_->drawTree(*this, true);
