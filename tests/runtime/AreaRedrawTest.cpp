@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <string>
 
 #include "TextTestSupport.h"
@@ -159,6 +161,24 @@ Difference compare(const SDL_Surface* kept, const SDL_Surface* fresh) {
   return d;
 }
 
+std::ostream& operator<<(std::ostream& out, const Difference& d) {
+  return out << d.count << " pixels, the first at (" << d.x << ", " << d.y << ") " << std::hex << d.kept
+             << " instead of " << d.fresh << std::dec;
+}
+
+// The frame on screen against a whole frame then drawn over it the same way (the offscreen GL
+// window's own buffer may keep its first size, which places edges a shade apart); none when
+// either cannot be read. The kept frame is read first: the software renderer draws the whole
+// frame over it.
+std::optional<Difference> againstAWholeFrame(Screen& s) {
+  const rt::SurfacePtr kept = rt::capturePresentedFrame(s.stage());
+  s.stage().requestFrame();
+  s.h.tick();
+  const rt::SurfacePtr fresh = rt::capturePresentedFrame(s.stage());
+  if (!kept || !fresh) return std::nullopt;
+  return compare(kept.get(), fresh.get());
+}
+
 struct Change {
   const char* what;
   std::function<void(Screen&)> step;
@@ -207,17 +227,9 @@ TEST_P(AreaRedraw, EachFrameDrawnInPartShowsExactlyWhatAWholeFrameDraws) {
       const SDL_Rect drawn = s.stage().lastFrameArea();
       EXPECT_LT(drawn.w * drawn.h, 320 * 240 / 2) << c.what << ", frame " << frame << ": drawn in part";
     }
-    // Read before the whole frame is drawn: the software renderer draws that over the kept one.
-    // Against a whole frame drawn the same way: the offscreen GL window's own buffer may keep its
-    // first size, which places edges a shade apart.
-    const rt::SurfacePtr kept = rt::capturePresentedFrame(s.stage());
-    s.stage().requestFrame();
-    s.h.tick();
-    const rt::SurfacePtr fresh = rt::capturePresentedFrame(s.stage());
-    ASSERT_TRUE(kept && fresh) << c.what;
-    const Difference d = compare(kept.get(), fresh.get());
-    EXPECT_EQ(d.count, 0) << c.what << ": first at (" << d.x << ", " << d.y << ") " << std::hex << d.kept
-                          << " instead of " << d.fresh;
+    const std::optional<Difference> d = againstAWholeFrame(s);
+    ASSERT_TRUE(d) << c.what;
+    EXPECT_EQ(d->count, 0) << c.what << ": " << *d;
   }
 }
 
@@ -264,14 +276,9 @@ TEST_P(AreaRedraw, ChangesFarApartAreDrawnAsRectanglesOfTheirOwnThatShowWhatAWho
       EXPECT_GE(drawn.rects().size(), 2u) << c.what << ", frame " << frame;
       EXPECT_LT(drawn.area() * 2, areaOf(drawn.bounds())) << c.what << ", frame " << frame << ": the screen between";
     }
-    const rt::SurfacePtr kept = rt::capturePresentedFrame(s.stage());
-    s.stage().requestFrame();
-    s.h.tick();
-    const rt::SurfacePtr fresh = rt::capturePresentedFrame(s.stage());
-    ASSERT_TRUE(kept && fresh) << c.what;
-    const Difference d = compare(kept.get(), fresh.get());
-    EXPECT_EQ(d.count, 0) << c.what << ": first at (" << d.x << ", " << d.y << ") " << std::hex << d.kept
-                          << " instead of " << d.fresh;
+    const std::optional<Difference> d = againstAWholeFrame(s);
+    ASSERT_TRUE(d) << c.what;
+    EXPECT_EQ(d->count, 0) << c.what << ": " << *d;
   }
 }
 
@@ -305,7 +312,7 @@ TEST_P(AreaRedraw, AWindowOpeningOverTheDimmingCoverShowsWhatAWholeFrameDraws) {
   const rt::SurfacePtr fresh = s.h.capture();
   ASSERT_TRUE(kept && fresh);
   const Difference d = compare(kept.get(), fresh.get());
-  EXPECT_EQ(d.count, 0) << "first at (" << d.x << ", " << d.y << ") " << std::hex << d.kept << " instead of " << d.fresh;
+  EXPECT_EQ(d.count, 0) << d;
 }
 
 // What an opaque picture hides is not drawn again when something changes under it.
@@ -382,16 +389,9 @@ TEST_P(AreaRedraw, ExposureResizingLostTargetsAndLargeChangesDrawTheNextFrameWho
     s.h.tick();
     s.box->setX(60);
     s.h.tick();
-    // Against a whole frame drawn the same way: the offscreen GL window's own buffer may keep its
-    // first size, which places edges a shade apart.
-    const rt::SurfacePtr kept = rt::capturePresentedFrame(s.stage());
-    s.stage().requestFrame();
-    s.h.tick();
-    const rt::SurfacePtr fresh = rt::capturePresentedFrame(s.stage());
-    ASSERT_TRUE(kept && fresh) << c.what;
-    const Difference d = compare(kept.get(), fresh.get());
-    EXPECT_EQ(d.count, 0) << c.what << ": first at (" << d.x << ", " << d.y << ") " << std::hex << d.kept << " instead of "
-                          << d.fresh;
+    const std::optional<Difference> d = againstAWholeFrame(s);
+    ASSERT_TRUE(d) << c.what;
+    EXPECT_EQ(d->count, 0) << c.what << ": " << *d;
   }
 }
 
