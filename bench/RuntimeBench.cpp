@@ -1,7 +1,8 @@
 // Milliseconds per tick (update + render) of a busy scene: 200 rotating, fading textured objects
 // and 20 text fields, headless, at 1024 x 768 and 1920 x 1080, on the GPU renderer and on the
 // software one; beside it, a bare SDL program drawing the same quads from the same textures in
-// the same run, and the ratio of the two.
+// the same run, and the ratio of the two: the median of each run's against the bare run next to
+// it. Arguments "1024 768 gpu" (or "software") measure one configuration alone.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -30,7 +31,7 @@ constexpr int kObjects = 200;
 constexpr int kTextFields = 20;
 constexpr int kWarmupTicks = 30;
 constexpr int kMeasuredTicks = 300;
-constexpr int kRuns = 5;
+constexpr int kRuns = 7;
 constexpr double kSpriteSide = 64;  // design units
 constexpr double kTextSize = 22;
 const char* const kFontFile = "/usr/share/fonts/truetype/andika/Andika-Regular.ttf";
@@ -266,9 +267,24 @@ double measure(int width, int height, bool software, std::string& rendererName) 
   return ms;
 }
 
+struct Config {
+  int width, height;
+  bool software;
+};
+
+// All four configurations, or the one the arguments name ("1024 768 gpu" or "... software").
+std::vector<Config> configsFrom(int argc, char** argv) {
+  if (argc == 4) return {{std::atoi(argv[1]), std::atoi(argv[2]), std::string(argv[3]) == "software"}};
+  std::vector<Config> all;
+  for (bool software : {false, true}) {
+    for (auto [w, h] : {std::pair{1024, 768}, std::pair{1920, 1080}}) all.push_back({w, h, software});
+  }
+  return all;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);  // headless unless the caller chose a driver
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   if (!rt::FontRegistry::shared().addFile("Andika", false, kFontFile)) {
@@ -276,23 +292,23 @@ int main() {
   }
   std::printf("scene: %d rotating, fading textured objects + %d text fields; median of %d runs of %d ticks\n",
               kObjects, kTextFields, kRuns, kMeasuredTicks);
-  for (bool software : {false, true}) {
-    for (auto [w, h] : {std::pair{1024, 768}, std::pair{1920, 1080}}) {
-      std::vector<double> runs, bare;
-      std::string renderer;
-      // Interleaved, so a neighbour's load on the machine weighs on both alike.
-      for (int r = 0; r < kRuns; ++r) {
-        runs.push_back(measure(w, h, software, renderer));
-        bare.push_back(measureBare(w, h, software));
-      }
-      if (runs.front() < 0) {
-        std::printf("%4d x %-4d  no display\n", w, h);
-        continue;
-      }
-      std::printf("%4d x %-4d  %-9s  %7.3f ms/tick  (runs: %.3f .. %.3f)   bare SDL %7.3f ms/tick   ratio %.2f\n", w, h,
-                  renderer.c_str(), medianOf(runs), *std::min_element(runs.begin(), runs.end()),
-                  *std::max_element(runs.begin(), runs.end()), medianOf(bare), medianOf(runs) / medianOf(bare));
+  for (const auto [w, h, software] : configsFrom(argc, argv)) {
+    std::vector<double> runs, bare, ratios;
+    std::string renderer;
+    // Interleaved, and each run's ratio taken against the bare run beside it, so a neighbour's
+    // load on the machine weighs on both alike.
+    for (int r = 0; r < kRuns; ++r) {
+      runs.push_back(measure(w, h, software, renderer));
+      bare.push_back(measureBare(w, h, software));
+      ratios.push_back(runs.back() / bare.back());
     }
+    if (runs.front() < 0) {
+      std::printf("%4d x %-4d  no display\n", w, h);
+      continue;
+    }
+    std::printf("%4d x %-4d  %-9s  %7.3f ms/tick  (runs: %.3f .. %.3f)   bare SDL %7.3f ms/tick   ratio %.2f\n", w, h,
+                renderer.c_str(), medianOf(runs), *std::min_element(runs.begin(), runs.end()),
+                *std::max_element(runs.begin(), runs.end()), medianOf(bare), medianOf(ratios));
   }
   return 0;
 }
