@@ -1,5 +1,6 @@
 #include "runtime/DamageRegion.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace rt {
@@ -7,10 +8,19 @@ namespace rt {
 namespace {
 std::int64_t areaOf(const SDL_Rect& r) { return std::int64_t(r.w) * r.h; }
 
+// Written out rather than SDL's, which are calls into the library on the path of every change.
 SDL_Rect boxOf(const SDL_Rect& a, const SDL_Rect& b) {
-  SDL_Rect box{};
-  SDL_UnionRect(&a, &b, &box);
-  return box;
+  const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+  return {left, top, std::max(a.x + a.w, b.x + b.w) - left, std::max(a.y + a.h, b.y + b.h) - top};
+}
+
+bool overlap(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+bool holds(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
 }
 
 // Pixels the bounding box of both draws beyond the two of them.
@@ -19,21 +29,16 @@ std::int64_t mergeCost(const SDL_Rect& a, const SDL_Rect& b) { return areaOf(box
 
 void DamageRegion::add(const SDL_Rect& r) {
   if (r.w <= 0 || r.h <= 0) return;
+  // Within one already held, it would merge into it: the common case once a region is large.
+  for (const SDL_Rect& held : rects()) {
+    if (holds(held, r)) return;
+  }
   push(r);
   settle();
 }
 
 void DamageRegion::add(const DamageRegion& other) {
   for (const SDL_Rect& r : other.rects()) add(r);
-}
-
-void DamageRegion::clipTo(const SDL_Rect& bounds) {
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < count_; ++i) {
-    SDL_Rect inside{};
-    if (SDL_IntersectRect(&rects_[i], &bounds, &inside)) rects_[kept++] = inside;
-  }
-  count_ = kept;
 }
 
 SDL_Rect DamageRegion::bounds() const {
@@ -62,7 +67,7 @@ void DamageRegion::settle() {
     for (std::size_t i = 0; i < count_; ++i) {
       for (std::size_t j = i + 1; j < count_; ++j) {
         const std::int64_t cost = mergeCost(rects_[i], rects_[j]);
-        const bool worth = SDL_HasIntersection(&rects_[i], &rects_[j]) || cost <= kRectCost;
+        const bool worth = overlap(rects_[i], rects_[j]) || cost <= kRectCost;
         if ((worth && !worthIt) || (worth == worthIt && cost < cheapest)) {
           first = i;
           second = j;

@@ -21,8 +21,6 @@ class DamageRegion {
   // the two rectangles whose bounding box adds the fewest pixels become that box.
   void add(const SDL_Rect& r);
   void add(const DamageRegion& other);
-  // Keeps only what lies within `bounds`.
-  void clipTo(const SDL_Rect& bounds);
 
   bool empty() const { return count_ == 0; }
   std::span<const SDL_Rect> rects() const { return {rects_.data(), count_}; }

@@ -84,8 +84,9 @@ struct Matrix {
   }
 
   // Scale factors along the axes, as seen on screen.
-  double scaleXAbs() const { return std::hypot(a, b); }
-  double scaleYAbs() const { return std::hypot(c, d); }
+  // Not std::hypot, which guards against overflows no transform comes near, at several times the cost.
+  double scaleXAbs() const { return std::sqrt(a * a + b * b); }
+  double scaleYAbs() const { return std::sqrt(c * c + d * d); }
 };
 
 }  // namespace rt

@@ -53,6 +53,14 @@ SDL_Texture* uploadTexture(SDL_Renderer* renderer, const SDL_Surface* argb) {
   return t;
 }
 
+// The GL renderer binds the texture and sets its filters on every call, which makes the driver
+// check its state again at the next draw: only a real change is passed on.
+void setSmoothing(SDL_Texture* texture, bool smoothing) {
+  const SDL_ScaleMode wanted = smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+  SDL_ScaleMode current = SDL_ScaleModeNearest;
+  if (SDL_GetTextureScaleMode(texture, &current) != 0 || current != wanted) SDL_SetTextureScaleMode(texture, wanted);
+}
+
 }  // namespace
 
 // ---- CachedSurface ----
@@ -309,7 +317,7 @@ void RenderContext::drawCached(CachedSurface& cache, const Producer& produce, co
   }
   markUsed(slot.lastUsed);
   if (!slot.texture) return;
-  SDL_SetTextureScaleMode(slot.texture, smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  setSmoothing(slot.texture, smoothing);
   const Matrix texToLocal = translation(slot.origin.x, slot.origin.y) * scaling(1 / slot.imageScaleX, 1 / slot.imageScaleY);
   drawQuad(slot.texture, toScreen * texToLocal, slot.width, slot.height, alpha, true);
 }
@@ -444,7 +452,7 @@ void RenderContext::drawPicture(const Picture& picture, const Rect& dest, const 
   double texW = 0, texH = 0;
   SDL_Texture* texture = pictureTexture(picture, wantW, wantH, steady, texW, texH);
   if (!texture) return;
-  SDL_SetTextureScaleMode(texture, smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  setSmoothing(texture, smoothing);
   const Matrix texToLocal = mirrored ? translation(dest.right(), dest.y) * scaling(-dest.width / texW, dest.height / texH)
                                      : translation(dest.x, dest.y) * scaling(dest.width / texW, dest.height / texH);
   drawQuad(texture, toScreen * texToLocal, static_cast<int>(texW), static_cast<int>(texH), alpha, true, picture.opaque());
@@ -474,17 +482,16 @@ SDL_Rect pixelRect(const Rect& r) {
   return {left, top, right - left, bottom - top};
 }
 
+// Written out rather than SDL's, a call into the library, as it runs for every object drawn.
 SDL_Rect intersection(const SDL_Rect& a, const SDL_Rect& b) {
-  SDL_Rect out{};
-  if (!SDL_IntersectRect(&a, &b, &out)) return {0, 0, 0, 0};
-  return out;
+  if (a.w <= 0 || a.h <= 0 || b.w <= 0 || b.h <= 0) return {0, 0, 0, 0};
+  const int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
+  const int right = std::min(a.x + a.w, b.x + b.w), bottom = std::min(a.y + a.h, b.y + b.h);
+  if (right <= left || bottom <= top) return {0, 0, 0, 0};
+  return {left, top, right - left, bottom - top};
 }
 
 // An empty area adds nothing, wherever it lies.
-void addPixels(DamageRegion& region, const Rect& area) {
-  if (!area.isEmpty()) region.add(pixelRect(area));
-}
-
 Uint32 maskedPixel(Uint32 premultipliedContent, Uint32 maskPixel) {
   const Uint32 coverage = maskPixel >> 24;
   const Uint32 a = (premultipliedContent >> 24) * coverage / 255;
@@ -642,36 +649,45 @@ void RenderContext::drawTreeWithin(DisplayObject& root, const SDL_Rect& area, co
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-std::optional<DamageRegion> RenderContext::changedArea(DisplayObject& root, std::uint64_t epoch) {
+void RenderContext::Changes::add(const Rect& area) {
+  if (!area.isEmpty()) region.add(pixelRect(area));  // noted within the screen
+}
+
+std::optional<DamageRegion> RenderContext::changedArea(DisplayObject& root, std::uint64_t epoch, double mostArea) {
   if (root.changedItselfSince(epoch)) return std::nullopt;
   startTree(nullptr);
-  const SDL_Rect screen = clip_;
-  DamageRegion changed;
+  // Where the changed objects were drawn is redrawn in any case. When that alone is too much,
+  // the frame is drawn whole and where they are now needs no measuring.
+  Changes changed{mostArea, false, {}};
+  collectChanges(root, Matrix{}, 1.0, epoch, changed);
+  if (changed.tooMany()) return std::nullopt;
+  changed = {mostArea, true, {}};
   noting_ = measuring_ = true;
   ++notingWalk_;
   collectChanges(root, Matrix{}, 1.0, epoch, changed);
   noting_ = measuring_ = false;
   SDL_RenderSetClipRect(renderer_, nullptr);
-  changed.clipTo(screen);
-  return changed;
+  if (changed.tooMany()) return std::nullopt;
+  return std::move(changed.region);
 }
 
 void RenderContext::collectChanges(DisplayObject& o, const Matrix& parentToTarget, double parentAlpha,
-                                   std::uint64_t epoch, DamageRegion& changed) {
-  if (!o.changedSince(epoch)) return;
+                                   std::uint64_t epoch, Changes& changed) {
+  if (changed.tooMany() || !o.changedSince(epoch)) return;
   DisplayObject::DrawnArea& drawn = o.drawnArea();
   // A mask that clips lets what changed under it be redrawn alone, within its rectangle; what a
   // mask composes in layers is redrawn whole whenever anything under it changed.
   std::optional<RectClip> maskClip;
   if (o.mask() && o.mask()->visible()) maskClip = rectClipOf(o, parentToTarget * o.localMatrix());
   if (o.changedItselfSince(epoch) || (o.mask() && !maskClip)) {
-    addPixels(changed, drawn.all);
+    changed.add(drawn.all);
+    if (!changed.measuring) return;
     drawObject(o, parentToTarget, parentAlpha);
-    addPixels(changed, drawn.all);
+    changed.add(drawn.all);
     return;
   }
-  addPixels(changed, drawn.vacated);
-  drawn.vacated = {};
+  changed.add(drawn.vacated);
+  if (changed.measuring) drawn.vacated = {};
   // Not drawn now, and as it did not change itself, not drawn before either.
   if (!o.visible() || o.isUsedAsMask()) return;
   const double alpha = parentAlpha * std::clamp(o.alpha(), 0.0, 1.0);
@@ -694,7 +710,7 @@ void RenderContext::collectChanges(DisplayObject& o, const Matrix& parentToTarge
   }
   clip_ = outerClip;
   opaqueWithin_ = outerOpaqueWithin;
-  drawn.all = all;
+  if (changed.measuring) drawn.all = all;
 }
 
 void RenderContext::markHidden(DisplayObject& o, const Matrix& parentToTarget, std::vector<SDL_Rect>& above) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -91,8 +92,10 @@ class RenderContext {
   // The pixels of the target whose drawing may differ from the last recorded frame because of
   // what changed under `root` since `epoch`: where each changed object was drawn and where it
   // is drawn now, as a few rectangles. Notes the latter as drawTree records. Null when `root`
-  // itself changed.
-  std::optional<DamageRegion> changedArea(DisplayObject& root, std::uint64_t epoch);
+  // itself changed, or as soon as the pixels pass `mostArea`: the whole frame a caller then
+  // draws notes everything anew.
+  std::optional<DamageRegion> changedArea(DisplayObject& root, std::uint64_t epoch,
+                                          double mostArea = std::numeric_limits<double>::infinity());
   // Draws only the pixels within `area` of the tree under `root`, leaving out objects that land
   // elsewhere. Where the objects land must have been noted (drawTree, changedArea).
   // `clear` runs first, unless opaque pictures cover all of `area`.
@@ -154,8 +157,17 @@ class RenderContext {
   void drawNoting(DisplayObject& o, const Matrix& parentToTarget, double alpha);
   bool notesHere() const { return noting_ && composing_.empty(); }
   void noteDrawn(const SDL_Rect& pixels);
+  // What changedArea gathers: the changed pixels, until they pass `most`; with `measuring`,
+  // also where changed objects land now, which it notes.
+  struct Changes {
+    double most;
+    bool measuring;
+    DamageRegion region;
+    void add(const Rect& area);
+    bool tooMany() const { return double(region.area()) > most; }
+  };
   void collectChanges(DisplayObject& o, const Matrix& parentToTarget, double parentAlpha, std::uint64_t epoch,
-                      DamageRegion& changed);
+                      Changes& changed);
   void startTree(const SDL_Rect* within);
   void drawPlaced(DisplayObject& o, const Matrix& toTarget, double alpha);
   void drawUnmasked(DisplayObject& o, const Matrix& toTarget, double alpha);

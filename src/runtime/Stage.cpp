@@ -399,9 +399,9 @@ void Stage::decodeAhead(DisplayObject& subtree, std::function<void()> ready) {
 }
 
 Stage::Redraw Stage::whatToRedraw(std::uint64_t since) {
-  const std::optional<DamageRegion> changed = context_->changedArea(*this, since);
   const double whole = screen_->wholeFrameShare() * width_ * height_;
-  if (!changed || double(changed->area()) > whole) return {std::nullopt, false};
+  const std::optional<DamageRegion> changed = context_->changedArea(*this, since, whole);
+  if (!changed) return {std::nullopt, false};
   if (changed->empty()) return {changed, true};  // nothing on show changed
   std::optional<DamageRegion> area = screen_->areaToDraw(*changed, width_, height_);
   if (!area || double(area->area()) > whole) return {};  // kept from now on

@@ -113,6 +113,8 @@ struct Screen {
     stage().addChild(roundedMask);
     rounded->setMask(roundedMask);
 
+    edge = stage().addChild(rect(-1990, 200, 2000, 30, 0x208080));  // all but its end off the screen
+
     pair->setPosition(230, 150);
     pair->addChild(rect(0, 0, 20, 20, 0xF08000));
     pair->addChild(ellipse(15, 15, 20, 20, 0x00F080, 0.8));
@@ -139,6 +141,7 @@ struct Screen {
   rt::DisplayObjectPtr roundedPart;
   rt::BitmapPtr roundedTile;
   rt::ShapePtr roundedMask;
+  rt::DisplayObjectPtr edge;
   rt::ContainerPtr pair = std::make_shared<rt::Container>();
 };
 
@@ -207,6 +210,7 @@ TEST_P(AreaRedraw, EachFrameDrawnInPartShowsExactlyWhatAWholeFrameDraws) {
       {"a shape moving out from under an opaque picture", [](Screen& s) { s.underTile->setX(s.underTile->x() - 9); }},
       {"an opaque picture moving over what lies under it", [](Screen& s) { s.tile->setX(s.tile->x() + 5.5); }},
       {"an opaque picture fading", [](Screen& s) { s.tile->setAlpha(s.tile->alpha() - 0.25); }},
+      {"a shape reaching far off the screen moving", [](Screen& s) { s.edge->setX(s.edge->x() + 3); }},
       {"a container moving its children", [](Screen& s) { s.pair->setPosition(s.pair->x() - 5, s.pair->y() + 3); }},
       {"a container fading", [](Screen& s) { s.pair->setAlpha(s.pair->alpha() - 0.3); }},
       {"an object taken away", [](Screen& s) { s.box->removeFromParent(); }},

@@ -82,23 +82,16 @@ TEST(DamageRegion, PastTheCapTheTwoCheapestToMergeBecomeOne) {
   EXPECT_TRUE(same(sorted(got), sorted(expected))) << listed(sorted(got));
 }
 
-TEST(DamageRegion, ClipsToTheScreenAndTellsItsBoundsAndArea) {
+TEST(DamageRegion, TellsItsBoundsAndArea) {
   DamageRegion region;
-  region.add({-10, -10, 30, 30});
-  region.add({100, 100, 50, 50});
-  region.add({500, 500, 10, 10});
-  region.clipTo({0, 0, 120, 120});
-  const std::vector<SDL_Rect> got(region.rects().begin(), region.rects().end());
-  EXPECT_TRUE(same(sorted(got), {{0, 0, 20, 20}, {100, 100, 20, 20}})) << listed(sorted(got));
+  EXPECT_EQ(region.area(), 0);
+  EXPECT_EQ(region.bounds().w, 0);
+  region.add({0, 0, 20, 20});
+  region.add({100, 100, 20, 20});
   EXPECT_EQ(region.area(), 800);
   const SDL_Rect bounds = region.bounds();
   const SDL_Rect expected{0, 0, 120, 120};
   EXPECT_TRUE(SDL_RectEquals(&bounds, &expected));
-
-  region.clipTo({300, 300, 10, 10});
-  EXPECT_TRUE(region.empty());
-  EXPECT_EQ(region.area(), 0);
-  EXPECT_EQ(region.bounds().w, 0);
 }
 
 // Whatever is added, the rectangles stay disjoint, few, and cover every added pixel.
