@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <tuple>
 
 namespace rt {
 
@@ -34,7 +35,7 @@ void DamageRegion::add(const SDL_Rect& r) {
     if (holds(held, r)) return;
   }
   push(r);
-  settle();
+  settle(count_ - 1);
 }
 
 void DamageRegion::add(const DamageRegion& other) {
@@ -57,29 +58,48 @@ void DamageRegion::push(const SDL_Rect& r) { rects_[count_++] = r; }
 
 void DamageRegion::removeAt(std::size_t i) { rects_[i] = rects_[--count_]; }
 
-void DamageRegion::settle() {
+std::size_t DamageRegion::merge(std::size_t keep, std::size_t gone) {
+  rects_[keep] = boxOf(rects_[keep], rects_[gone]);
+  removeAt(gone);
+  return keep == count_ ? gone : keep;  // the last took the place of the one gone
+}
+
+void DamageRegion::settle(std::size_t fresh) {
+  // Only `fresh` can be worth merging: the others were settled among themselves before.
   for (;;) {
-    // Overlapping rectangles always merge, which keeps them disjoint; others when it is cheap,
-    // or when there are too many.
-    std::size_t first = 0, second = 0;
+    std::size_t partner = count_;
     std::int64_t cheapest = std::numeric_limits<std::int64_t>::max();
-    bool worthIt = false;
-    for (std::size_t i = 0; i < count_; ++i) {
-      for (std::size_t j = i + 1; j < count_; ++j) {
-        const std::int64_t cost = mergeCost(rects_[i], rects_[j]);
-        const bool worth = overlap(rects_[i], rects_[j]) || cost <= kRectCost;
-        if ((worth && !worthIt) || (worth == worthIt && cost < cheapest)) {
-          first = i;
-          second = j;
-          cheapest = cost;
-          worthIt = worth;
-        }
+    for (std::size_t j = 0; j < count_; ++j) {
+      if (j == fresh) continue;
+      // Overlapping rectangles always merge, which keeps them disjoint; others when it is cheap.
+      const std::int64_t cost = mergeCost(rects_[fresh], rects_[j]);
+      if ((overlap(rects_[fresh], rects_[j]) || cost <= kRectCost) && cost < cheapest) {
+        partner = j;
+        cheapest = cost;
       }
     }
-    if (!worthIt && count_ <= kMaxRects) return;
-    rects_[first] = boxOf(rects_[first], rects_[second]);
-    removeAt(second);
+    if (partner == count_) {
+      if (count_ <= kMaxRects) return;
+      // Too many: the pair that costs least drawn as one.
+      std::tie(fresh, partner) = cheapestPair();
+    }
+    fresh = merge(fresh, partner);
   }
+}
+
+std::pair<std::size_t, std::size_t> DamageRegion::cheapestPair() const {
+  std::pair<std::size_t, std::size_t> best{0, 1};
+  std::int64_t cheapest = std::numeric_limits<std::int64_t>::max();
+  for (std::size_t i = 0; i < count_; ++i) {
+    for (std::size_t j = i + 1; j < count_; ++j) {
+      const std::int64_t cost = mergeCost(rects_[i], rects_[j]);
+      if (cost < cheapest) {
+        best = {i, j};
+        cheapest = cost;
+      }
+    }
+  }
+  return best;
 }
 
 }  // namespace rt

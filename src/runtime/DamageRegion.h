@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 
 namespace rt {
 
@@ -40,8 +41,12 @@ class DamageRegion {
  private:
   void push(const SDL_Rect& r);
   void removeAt(std::size_t i);
-  // Merges pairs until none is worth merging and at most kMaxRects are left.
-  void settle();
+  // Merges pairs until none is worth merging and at most kMaxRects are left, `fresh` being the
+  // one just pushed.
+  void settle(std::size_t fresh);
+  // Merges rectangle `gone` into `keep`; where `keep` is now.
+  std::size_t merge(std::size_t keep, std::size_t gone);
+  std::pair<std::size_t, std::size_t> cheapestPair() const;
 
   std::array<SDL_Rect, kMaxRects + 1> rects_{};
   std::size_t count_ = 0;

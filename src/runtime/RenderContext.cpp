@@ -655,12 +655,12 @@ void RenderContext::Changes::add(const Rect& area) {
 
 std::optional<DamageRegion> RenderContext::changedArea(DisplayObject& root, std::uint64_t epoch, double mostArea) {
   if (root.changedItselfSince(epoch)) return std::nullopt;
-  startTree(nullptr);
   // Where the changed objects were drawn is redrawn in any case. When that alone is too much,
   // the frame is drawn whole and where they are now needs no measuring.
   Changes changed{mostArea, false, {}};
   collectChanges(root, Matrix{}, 1.0, epoch, changed);
   if (changed.tooMany()) return std::nullopt;
+  startTree(nullptr);
   changed = {mostArea, true, {}};
   noting_ = measuring_ = true;
   ++notingWalk_;
