@@ -491,7 +491,6 @@ SDL_Rect intersection(const SDL_Rect& a, const SDL_Rect& b) {
   return {left, top, right - left, bottom - top};
 }
 
-// An empty area adds nothing, wherever it lies.
 Uint32 maskedPixel(Uint32 premultipliedContent, Uint32 maskPixel) {
   const Uint32 coverage = maskPixel >> 24;
   const Uint32 a = (premultipliedContent >> 24) * coverage / 255;

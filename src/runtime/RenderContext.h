@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -94,8 +93,7 @@ class RenderContext {
   // is drawn now, as a few rectangles. Notes the latter as drawTree records. Null when `root`
   // itself changed, or as soon as the pixels pass `mostArea`: the whole frame a caller then
   // draws notes everything anew.
-  std::optional<DamageRegion> changedArea(DisplayObject& root, std::uint64_t epoch,
-                                          double mostArea = std::numeric_limits<double>::infinity());
+  std::optional<DamageRegion> changedArea(DisplayObject& root, std::uint64_t epoch, double mostArea);
   // Draws only the pixels within `area` of the tree under `root`, leaving out objects that land
   // elsewhere. Where the objects land must have been noted (drawTree, changedArea).
   // `clear` runs first, unless opaque pictures cover all of `area`.
