@@ -52,4 +52,14 @@ class DamageRegion {
   std::size_t count_ = 0;
 };
 
+// The most pixels a frame drawn in part may cover before a whole frame costs less: each rectangle
+// past the first walks the tree again and draws once more what crosses into it.
+struct PartialFrameLimit {
+  double oneRect = 0;
+  double lessPerRect = 0;
+  bool exceededBy(const DamageRegion& region) const {
+    return double(region.area()) > oneRect - lessPerRect * (double(region.rects().size()) - 1);
+  }
+};
+
 }  // namespace rt

@@ -652,15 +652,16 @@ void RenderContext::Changes::add(const Rect& area) {
   if (!area.isEmpty()) region.add(pixelRect(area));  // noted within the screen
 }
 
-std::optional<DamageRegion> RenderContext::changedArea(DisplayObject& root, std::uint64_t epoch, double mostArea) {
+std::optional<DamageRegion> RenderContext::changedArea(DisplayObject& root, std::uint64_t epoch,
+                                                      const PartialFrameLimit& limit) {
   if (root.changedItselfSince(epoch)) return std::nullopt;
   // Where the changed objects were drawn is redrawn in any case. When that alone is too much,
   // the frame is drawn whole and where they are now needs no measuring.
-  Changes changed{mostArea, false, {}};
+  Changes changed{limit, false, {}};
   collectChanges(root, Matrix{}, 1.0, epoch, changed);
   if (changed.tooMany()) return std::nullopt;
   startTree(nullptr);
-  changed = {mostArea, true, {}};
+  changed = {limit, true, {}};
   noting_ = measuring_ = true;
   ++notingWalk_;
   collectChanges(root, Matrix{}, 1.0, epoch, changed);

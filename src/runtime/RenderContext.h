@@ -91,9 +91,9 @@ class RenderContext {
   // The pixels of the target whose drawing may differ from the last recorded frame because of
   // what changed under `root` since `epoch`: where each changed object was drawn and where it
   // is drawn now, as a few rectangles. Notes the latter as drawTree records. Null when `root`
-  // itself changed, or as soon as the pixels pass `mostArea`: the whole frame a caller then
-  // draws notes everything anew.
-  std::optional<DamageRegion> changedArea(DisplayObject& root, std::uint64_t epoch, double mostArea);
+  // itself changed, or as soon as the pixels pass `limit`: the whole frame a caller then draws
+  // notes everything anew.
+  std::optional<DamageRegion> changedArea(DisplayObject& root, std::uint64_t epoch, const PartialFrameLimit& limit);
   // Draws only the pixels within `area` of the tree under `root`, leaving out objects that land
   // elsewhere. Where the objects land must have been noted (drawTree, changedArea).
   // `clear` runs first, unless opaque pictures cover all of `area`.
@@ -155,14 +155,14 @@ class RenderContext {
   void drawNoting(DisplayObject& o, const Matrix& parentToTarget, double alpha);
   bool notesHere() const { return noting_ && composing_.empty(); }
   void noteDrawn(const SDL_Rect& pixels);
-  // What changedArea gathers: the changed pixels, until they pass `most`; with `measuring`,
+  // What changedArea gathers: the changed pixels, until they pass `limit`; with `measuring`,
   // also where changed objects land now, which it notes.
   struct Changes {
-    double most;
+    PartialFrameLimit limit;
     bool measuring;
     DamageRegion region;
     void add(const Rect& area);
-    bool tooMany() const { return double(region.area()) > most; }
+    bool tooMany() const { return limit.exceededBy(region); }
   };
   void collectChanges(DisplayObject& o, const Matrix& parentToTarget, double parentAlpha, std::uint64_t epoch,
                       Changes& changed);

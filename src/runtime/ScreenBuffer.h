@@ -40,8 +40,13 @@ class ScreenBuffer {
   void forget();
   // The pixels of the frame last presented; null when none is held.
   SurfacePtr read() const;
-  // Above this share of the screen, a change is drawn as a whole frame, which is then not kept.
-  double wholeFrameShare() const { return way_ == Way::Texture ? kWholeFrameShareCopied : kWholeFrameShareInPlace; }
+  // Past this limit, a change on a screen of `width` x `height` pixels is drawn as a whole frame,
+  // which is then not kept.
+  PartialFrameLimit partialFrameLimit(int width, int height) const {
+    const double screen = double(width) * height;
+    const double oneRect = way_ == Way::Texture ? kWholeFrameShareCopied : kWholeFrameShareInPlace;
+    return {oneRect * screen, kShareLessPerRect * screen};
+  }
   // Keeps frames in a texture even where the back buffer keeps them, to compare the two ways.
   void keepFramesInTexture();
   // Draws on a GPU's back buffer with ages told by `ages` instead of the driver.
@@ -55,6 +60,10 @@ class ScreenBuffer {
   // straight to the back buffer from about 45 % of the screen up.
   static constexpr double kWholeFrameShareInPlace = 0.75;
   static constexpr double kWholeFrameShareCopied = 0.45;
+  // Each rectangle past the first walks the tree again and draws once more what crosses into it.
+  // Measured on the runtime bench (220 objects changing, 1024 x 768, GL), frames of 6 rectangles
+  // over 70 % of the screen cost a tenth more than whole ones; past 60 % they are drawn whole.
+  static constexpr double kShareLessPerRect = 0.03;
   // Drivers keep two or three buffers; one older than this is drawn whole.
   static constexpr int kOldestAge = 4;
 

@@ -399,12 +399,12 @@ void Stage::decodeAhead(DisplayObject& subtree, std::function<void()> ready) {
 }
 
 Stage::Redraw Stage::whatToRedraw(std::uint64_t since) {
-  const double whole = screen_->wholeFrameShare() * width_ * height_;
-  const std::optional<DamageRegion> changed = context_->changedArea(*this, since, whole);
+  const PartialFrameLimit limit = screen_->partialFrameLimit(width_, height_);
+  const std::optional<DamageRegion> changed = context_->changedArea(*this, since, limit);
   if (!changed) return {std::nullopt, false};
   if (changed->empty()) return {changed, true};  // nothing on show changed
   std::optional<DamageRegion> area = screen_->areaToDraw(*changed, width_, height_);
-  if (!area || double(area->area()) > whole) return {};  // kept from now on
+  if (!area || limit.exceededBy(*area)) return {};  // kept from now on
   return {std::move(area), true};
 }
 

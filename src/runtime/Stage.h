@@ -83,7 +83,7 @@ class Stage : public Container, public FrameParticipant {
   std::uint64_t framesPresented() const { return framesPresented_; }
   // The pixels the last presented frame drew: the whole screen, or the few rectangles in which
   // something changed when they were small enough to draw alone (see
-  // ScreenBuffer::wholeFrameShare); and their bounds.
+  // ScreenBuffer::partialFrameLimit); and their bounds.
   const DamageRegion& lastFrameRegion() const { return lastFrameRegion_; }
   SDL_Rect lastFrameArea() const { return lastFrameRegion_.bounds(); }
   // Decodes the large pictures under `subtree` off the loop before they are first drawn; `ready`
