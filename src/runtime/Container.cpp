@@ -113,10 +113,16 @@ DisplayObject* Container::hitTestPoint(Point global, bool forPointer) const {
   return DisplayObject::hitTestPoint(global, forPointer);
 }
 
+std::vector<DisplayObjectPtr> Container::childrenTakingTicks() const {
+  std::vector<DisplayObjectPtr> taking;
+  for (const auto& c : children_) {
+    if (c->takesTicks()) taking.push_back(c);
+  }
+  return taking;
+}
+
 void Container::advanceFrame() {
-  // Timelines may add or remove children while they run.
-  const auto snapshot = children_;
-  for (const auto& c : snapshot) {
+  for (const auto& c : childrenTakingTicks()) {
     if (c->parent_ == this) c->advanceFrame();
   }
 }

@@ -47,8 +47,14 @@ class Container : public DisplayObject {
 
   DisplayObject* hitTestPoint(Point global, bool forPointer) const override;
   void advanceFrame() override;
+  bool takesTicks() const override { return !children_.empty(); }
   Container* asContainer() override { return this; }
   const Container* asContainer() const override { return this; }
+
+ protected:
+  // The children whose tick does anything, as they are now: timelines may add or remove children
+  // while they run.
+  std::vector<DisplayObjectPtr> childrenTakingTicks() const;
 
  private:
   // What a child taken away covered on screen needs redrawing.

@@ -154,6 +154,8 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   virtual void drawContent(RenderContext& /*ctx*/, const Matrix& /*toScreen*/, double /*alpha*/) {}
   // One tick of this object's timeline, for clips; called once per tick for shown objects.
   virtual void advanceFrame() {}
+  // Whether advanceFrame() does anything: what overrides one overrides both.
+  virtual bool takesTicks() const { return false; }
   virtual Container* asContainer() { return nullptr; }
   virtual const Container* asContainer() const { return nullptr; }
 

@@ -50,6 +50,7 @@ class EditableText : public TextField, public TextInputTarget {
 
   void drawContent(RenderContext& ctx, const Matrix& toScreen, double alpha) override;
   void advanceFrame() override;
+  bool takesTicks() const override { return true; }
 
   // TextInputTarget: the stage's typing, editing keys and focus changes.
   void onTextInput(const std::string& utf8) override;

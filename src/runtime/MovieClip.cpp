@@ -107,7 +107,7 @@ void MovieClip::addFrameScript(int frame, std::function<void()> action) {
 
 void MovieClip::advanceFrame() {
   auto keepAlive = weak_from_this().lock();
-  const auto before = children();  // children placed by this frame change wait for the next tick
+  const auto before = childrenTakingTicks();  // children placed by this frame change wait for the next tick
   const Container* parentBefore = parent();
   if (playing_ && totalFrames() > 1) arriveAt(frame_ == totalFrames() ? 1 : frame_ + 1);
   if (parent() != parentBefore) return;  // an action took the clip out of its tree

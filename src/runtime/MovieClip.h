@@ -51,6 +51,7 @@ class MovieClip : public Container {
   // One tick: a playing clip moves one frame (from the last back to the first), then its
   // children take their tick. Children placed by this frame change start on the next tick.
   void advanceFrame() override;
+  bool takesTicks() const override { return true; }
 
  protected:
   // Runs once the clip is built from its definition, so a class can stop its timeline, find
