@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "runtime/Bitmap.h"
 #include "runtime/Debug.h"
 #include "runtime/Library.h"
 #include "runtime/MovieClip.h"
@@ -237,6 +238,21 @@ TEST_F(ClipTest, ActionRemovingTheClipOrItsParentIsSafe) {
   EXPECT_EQ(runs, 1);
   EXPECT_TRUE(parentWatch.expired());
   EXPECT_TRUE(watch.expired());
+}
+
+// Plain containers, empty at first, pass the tick on to a clip deep under them and leave the
+// pictures and texts beside it alone.
+TEST_F(ClipTest, AClipUnderPlainContainersTakesItsTick) {
+  define({{"child", clipDef(3)}});
+  auto holder = std::make_shared<rt::Container>();
+  auto middle = holder->addChild(std::make_shared<rt::Container>())->asContainer();
+  auto inner = middle->addChild(std::make_shared<rt::Container>())->asContainer();
+  inner->addChild(std::make_shared<rt::Bitmap>());
+  holder->advanceFrame();
+  auto c = make("child");
+  inner->addChild(c);
+  holder->advanceFrame();
+  EXPECT_EQ(c->currentFrame(), 2);
 }
 
 TEST_F(ClipTest, ChildrenPersistByInstanceWhileTheirLayerShowsThemAndAreReplacedOtherwise) {
