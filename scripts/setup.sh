@@ -9,7 +9,7 @@ packages=(
   libcurl4-openssl-dev nlohmann-json3-dev fonts-sil-andika libexpat1-dev
   libgtest-dev libcpp-httplib-dev
   clang libclang-rt-14-dev
-  librsvg2-bin desktop-file-utils appstream
+  librsvg2-bin desktop-file-utils appstream lintian
 )
 
 missing=()

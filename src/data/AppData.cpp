@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -23,6 +24,9 @@ constexpr const char* kDescriptor = "application.json";
 // A save file of a few hundred bytes grows to a few KB; anything near this is not ours.
 constexpr std::size_t kMaxSaveBytes = 1 << 20;
 constexpr std::size_t kMaxDescriptorBytes = 64 << 10;
+// Ours is a few hundred bytes; a larger file is not echoed into the log.
+constexpr std::size_t kMaxLoggedSaveBytes = 4 << 10;
+constexpr const char* kHiddenInLog = "(oculto)";
 
 using State = AppData::State;
 
@@ -99,11 +103,36 @@ void mergeGame(const json& saved, const GameKeys& keys) {
   state().*keys.instruccionesShown = flagIn(saved, keys.instrucciones);
 }
 
-// Merges the save file's text into the state; false when the text is not a JSON object.
-bool merge(const std::string& text) {
-  if (text.empty()) return true;
-  const json saved = json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (saved.is_discarded() || !saved.is_object()) return false;
+// The save file's object; an empty file stands for an empty object, anything else for nothing.
+std::optional<json> parseSaveFile(const std::string& text) {
+  if (text.empty()) return json::object();
+  json saved = json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (saved.is_discarded() || !saved.is_object()) return std::nullopt;
+  return saved;
+}
+
+// The log shows the save file without the child's name and school.
+template <typename Json>
+std::string loggable(Json saved) {
+  if (const auto user = saved.find("user"); user != saved.end() && user->is_object()) {
+    for (const char* personal : {"nombre", "escuela"}) {
+      if (user->contains(personal)) (*user)[personal] = kHiddenInLog;
+    }
+  }
+  return saved.dump(-1, ' ', /*ensure_ascii=*/false, json::error_handler_t::replace);
+}
+
+// What was read is shown only when it is a save file of ours: never a stranger's file at its place.
+void logReadSaveFile(const std::string& text, const std::optional<json>& saved) {
+  if (text.empty()) return;
+  if (saved && text.size() <= kMaxLoggedSaveBytes) {
+    rt::debugOutput(loggable(*saved));
+  } else {
+    rt::debugOutput("save file of " + std::to_string(text.size()) + " bytes not shown");
+  }
+}
+
+void merge(const json& saved) {
   if (const auto uuid = saved.find("uuid"); uuid != saved.end()) {
     // A hand-edited number keeps the installation's identity too.
     const std::string id = uuid->is_string() ? uuid->get<std::string>() : uuid->is_number() ? uuid->dump() : "";
@@ -113,7 +142,6 @@ bool merge(const std::string& text) {
   if (const auto user = saved.find("user"); user != saved.end() && user->is_object()) {
     AppData::currentDataUsuario()->setObject(*user);
   }
-  return true;
 }
 
 // Nothing the child had is destroyed: an unreadable file is moved aside before defaults replace it.
@@ -207,12 +235,17 @@ void AppData::loadInitialData() {
   s.trivia[GAME_HIDRATACION] = hidratacionQuestions();
 
   const rt::Storage storage = saveFolder();
+  for (const auto& leftover : storage.removeLeftoverTemporaries(fileName)) {
+    rt::debugOutput("removed " + leftover.filename().string() + ", left by a save that was cut short");
+  }
   const rt::FileRead file = storage.read(fileName, kMaxSaveBytes);
-  if (file.ok()) rt::debugOutput(file.bytes);
+  const std::optional<json> saved = file.ok() ? parseSaveFile(file.bytes) : std::nullopt;
+  if (file.ok()) logReadSaveFile(file.bytes, saved);
+  if (saved) merge(*saved);
   if (file.outcome == rt::FileRead::Outcome::Unreadable) {
     rt::debugOutput("progress could not be read (" + file.problem + "): playing on defaults, the file is left as it is");
     s.savingHeld = true;
-  } else if (file.outcome == rt::FileRead::Outcome::Damaged || (file.ok() && !merge(file.bytes))) {
+  } else if (file.outcome == rt::FileRead::Outcome::Damaged || (file.ok() && !saved)) {
     rt::debugOutput("Error leyendo la data");
     if (!file.problem.empty()) rt::debugOutput("save file " + file.problem);
     keepDamagedAside(storage);
@@ -235,7 +268,7 @@ void AppData::persistData() {
   if (const auto user = currentDataUsuario(); !user->id.empty() || user->mustSave) saved["user"] = user->getObject();
 
   const std::string text = saved.dump(-1, ' ', /*ensure_ascii=*/false, json::error_handler_t::replace);
-  rt::debugOutput(text);
+  rt::debugOutput(loggable(saved));
   if (state().savingHeld) return;
   if (!saveFolder().write(fileName, text)) rt::debugOutput("error al persistir la data");
 }

@@ -15,19 +15,22 @@ void TrackManager::init() {
 
 void TrackManager::init(rt::AnalyticsClient::Config config) {
   if (!config.clientId) config.clientId = [] { return DeviceData::uuid(); };
-  state().initError.clear();
-  state().client = rt::AnalyticsClient::create(std::move(config), state().initError);
-  if (!state().client) logError(state().initError);
+  const bool offByChoice = config.measurementId.empty();
+  std::string error;
+  state().client = rt::AnalyticsClient::create(std::move(config), error);
+  if (state().client) return;
+  if (offByChoice) {
+    LogBook::write(OFF_NOTICE);
+  } else {
+    logError(error);
+  }
 }
 
 void TrackManager::logError(const std::string& message) { LogBook::write(ERROR_PREFIX + message); }
 
 void TrackManager::trackEvent(const std::string& category, const std::string& action) {
   rt::debugOutput("track event " + category + "/" + action);
-  if (!state().client) {
-    logError("analytics is off: " + state().initError);
-    return;
-  }
+  if (!state().client) return;
   state().client->sendEvent(category, action, [](const std::string& message) { logError(message); });
 }
 

@@ -10,8 +10,10 @@
 class TrackManager {
  public:
   static constexpr const char* ERROR_PREFIX = "tracker error ";
+  // Written once when the build has no analytics property: analytics is off by choice, not broken.
+  static constexpr const char* OFF_NOTICE = "analytics off: no measurement id";
 
-  // Makes the client from the build settings; without one, each event logs why.
+  // Makes the client from the build settings; without one, logs once why and sends nothing.
   static void init();
   // Makes the client from the given settings (a test build points them at a stand-in server).
   static void init(rt::AnalyticsClient::Config config);
@@ -19,10 +21,9 @@ class TrackManager {
   static bool hasClient() { return state().client != nullptr; }
   static void reset();
 
-  // The client and why there is none; the running application owns it.
+  // The client; the running application owns it.
   struct State {
     std::unique_ptr<rt::AnalyticsClient> client;
-    std::string initError;
   };
 
  private:

@@ -63,7 +63,8 @@ void AudioDevice::open(const std::string& driver) {
 }
 
 std::uint64_t AudioDevice::msToFrames(double ms) {
-  return ms <= 0 ? 0 : static_cast<std::uint64_t>(ms * kFrequency / 1000.0);
+  // The nearest frame: positions come from sums of clock readings, a rounding error off a frame.
+  return ms <= 0 ? 0 : static_cast<std::uint64_t>(std::llround(ms * kFrequency / 1000.0));
 }
 
 void AudioDevice::openOn(const std::string& driver) {

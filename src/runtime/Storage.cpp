@@ -47,6 +47,10 @@ FileRead refused(FileRead::Outcome outcome, std::string problem) {
   return result;
 }
 
+// A write's temporary file is the target's name, this infix and a unique tail of this length.
+constexpr std::string_view kTemporaryInfix = ".tmp-";
+constexpr std::string_view kTemporaryTail = "XXXXXX";
+
 std::string tooLarge(std::uintmax_t maxBytes) { return "larger than " + std::to_string(maxBytes) + " bytes"; }
 
 #if !defined(_WIN32)
@@ -83,6 +87,8 @@ FileRead readRegularFile(const fs::path& path, std::size_t maxBytes) {
   if (file.get() < 0) {
     const int error = errno;
     if (error == ENOENT || error == ENOTDIR) return refused(FileRead::Outcome::Missing, "no such file");
+    // A link that loops can never become readable: it holds nothing, so it is no file of ours.
+    if (error == ELOOP) return refused(FileRead::Outcome::Damaged, "a link that loops");
     return refused(FileRead::Outcome::Unreadable, std::strerror(error));
   }
   struct stat info {};
@@ -121,7 +127,7 @@ bool writeAll(int fd, std::string_view bytes) {
 // The temporary file is made afresh under a unique name, exclusively and never through a link
 // someone planted, so that writing it can touch nothing outside the folder.
 bool replaceAtomically(const fs::path& folder, const fs::path& target, std::string_view bytes) {
-  std::string temporary = target.string() + ".tmp-XXXXXX";
+  std::string temporary = target.string().append(kTemporaryInfix).append(kTemporaryTail);
   FileDescriptor file(mkostemp(temporary.data(), O_CLOEXEC));
   if (file.get() < 0) return false;
   const bool written = writeAll(file.get(), bytes) && fsync(file.get()) == 0;
@@ -156,7 +162,7 @@ FileRead readRegularFile(const fs::path& path, std::size_t maxBytes) {
 }
 
 bool replaceAtomically(const fs::path&, const fs::path& target, std::string_view bytes) {
-  const fs::path temporary = target.string() + ".tmp";
+  const fs::path temporary = target.string().append(kTemporaryInfix).append(kTemporaryTail);
   std::error_code ec;
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
@@ -256,6 +262,21 @@ FileRead Storage::read(const std::string& name, std::size_t maxBytes) const { re
 bool Storage::write(const std::string& name, std::string_view bytes) const {
   if (folder_.empty()) return false;
   return replaceAtomically(folder_, pathOf(name), bytes);
+}
+
+std::vector<fs::path> Storage::removeLeftoverTemporaries(const std::string& name) const {
+  std::vector<fs::path> removed;
+  if (folder_.empty()) return removed;
+  const std::string prefix = std::string(name).append(kTemporaryInfix);
+  std::error_code ec;
+  for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    if (entry.size() != prefix.size() + kTemporaryTail.size() || entry.rfind(prefix, 0) != 0) continue;
+    const auto type = it->symlink_status(ec).type();
+    if (ec || (type != fs::file_type::regular && type != fs::file_type::symlink)) continue;
+    if (fs::remove(it->path(), ec)) removed.push_back(it->path());
+  }
+  return removed;
 }
 
 std::optional<fs::path> Storage::keepAside(const std::string& name, const std::string& suffix) const {

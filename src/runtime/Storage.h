@@ -12,7 +12,8 @@ struct FileRead {
   enum class Outcome {
     Read,        // `bytes` hold the whole file
     Missing,     // nothing is there
-    Damaged,     // something is there that cannot be the file: not a regular file, or too large
+    Damaged,     // something is there that cannot be the file: not a regular file, a link that
+                 // loops, or too large
     Unreadable,  // a file is there but could not be read (permission denied, an I/O error)
   };
   Outcome outcome = Outcome::Missing;
@@ -59,6 +60,9 @@ class Storage {
   // Writes a temporary file in the same folder (made afresh, never through a link), flushes it
   // to the disk, renames it over `name` and flushes the folder.
   bool write(const std::string& name, std::string_view bytes) const;
+  // Deletes the temporary files that writes of `name` left behind when the process was killed
+  // before their rename. Returns what it deleted.
+  std::vector<std::filesystem::path> removeLeftoverTemporaries(const std::string& name) const;
   // Moves `name` out of the way, to `name + suffix` (or `name + suffix + ".1"`, ".2" ... when that
   // is taken), so that nothing kept there is ever overwritten. Returns the new path.
   std::optional<std::filesystem::path> keepAside(const std::string& name, const std::string& suffix) const;

@@ -268,8 +268,9 @@ TEST_F(AppDataTest, WhatCannotBeASaveFileIsKeptAsideAndPlayStartsFresh) {
 // A file that is there but cannot be read may hold the child's progress: it is never replaced,
 // and this run plays on defaults without saving.
 TEST_F(AppDataTest, ASaveFileThatCannotBeReadIsLeftUntouched) {
-  // A link that loops cannot be read even by root.
-  fs::create_symlink(AppData::fileName, savePath());
+  // A file whose every read fails with an I/O error, even for root.
+  const fs::path failing = "/proc/self/mem";
+  fs::create_symlink(failing, savePath());
   EXPECT_EQ(load(), 1);
   EXPECT_TRUE(std::ranges::any_of(debugLines.lines(),
                                   [](const std::string& line) { return line.rfind("progress could not be read", 0) == 0; }));
@@ -277,8 +278,65 @@ TEST_F(AppDataTest, ASaveFileThatCannotBeReadIsLeftUntouched) {
   AppData::addGame(kSapo, 40);
   EXPECT_EQ(AppData::getBestScore(kSapo), 40);
   EXPECT_TRUE(fs::is_symlink(savePath()));
-  EXPECT_EQ(fs::read_symlink(savePath()), AppData::fileName);
+  EXPECT_EQ(fs::read_symlink(savePath()), failing);
   EXPECT_EQ(filesInSaveFolder(), std::vector<std::string>{AppData::fileName});
+}
+
+// A link that loops can never be read: it is kept aside like any other stranger, so that this run
+// and the next ones save again.
+TEST_F(AppDataTest, ALinkThatLoopsIsKeptAsideAndSavingGoesOn) {
+  fs::create_symlink(AppData::fileName, savePath());
+  EXPECT_EQ(load(), 1);
+  EXPECT_TRUE(debugHas("Error leyendo la data"));
+  const fs::path aside = saveFolder / (std::string(AppData::fileName) + ".damaged");
+  EXPECT_TRUE(fs::is_symlink(aside));
+  AppData::addGame(kSapo, 40);
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(savePath())));
+  EXPECT_EQ(savedJson()["scoreSapo"], 40);
+}
+
+// A save killed between its temporary file and the rename leaves that file behind; the next start
+// clears what our writes left and nothing else.
+TEST_F(AppDataTest, TemporaryFilesLeftByAnInterruptedSaveAreRemovedAtLoad) {
+  const std::string name = AppData::fileName;
+  const std::vector<std::string> leftovers = {name + ".tmp-a1B2c3", name + ".tmp-XyZ987"};
+  const std::vector<std::string> strangers = {name + ".tmp-abc", name + ".tmp-abcdefg", "otro.txt.tmp-a1B2c3",
+                                              name + ".damaged"};
+  for (const auto& file : leftovers) writeBytes(saveFolder / file, R"({"uuid":"1_2")");
+  for (const auto& file : strangers) writeBytes(saveFolder / file, "ajeno");
+  fs::create_directory(saveFolder / (name + ".tmp-folder"));
+  load();
+  std::vector<std::string> expected = strangers;
+  expected.push_back(name);
+  expected.push_back(name + ".tmp-folder");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(filesInSaveFolder(), expected);
+  for (const auto& file : leftovers) EXPECT_TRUE(debugLines.mentions("removed " + file)) << file;
+}
+
+// The log shows the save file but never the child's name or school, and never echoes a stranger's
+// file that sits at the save file's place.
+TEST_F(AppDataTest, TheLogNeverHoldsTheChildsNameSchoolOrAStrangersFile) {
+  writeSaveWith({{"scoreSapo", 30},
+                 {"user", {{"id", "77"}, {"nombre", "Ana Pérez"}, {"escuela", "Escuela 123"}, {"departamento", "10"}, {"ano", "3"}}}});
+  load();
+  AppData::addGame(kSapo, 40);
+  EXPECT_TRUE(debugLines.mentions(R"("scoreSapo":40)"));
+  EXPECT_TRUE(debugLines.mentions(R"("departamento":"10")"));
+  EXPECT_FALSE(debugLines.mentions("Ana"));
+  EXPECT_FALSE(debugLines.mentions("Escuela 123"));
+  EXPECT_EQ(AppData::currentDataUsuario()->nombre, "Ana Pérez");
+  EXPECT_TRUE(saved().find("Ana Pérez") != std::string::npos);
+
+  const std::string stranger = "root:x:0:0:root:/root:/bin/bash\n";
+  const std::vector<std::string> planted = {stranger, R"({"uuid":"1_2","notas":")" + std::string(8000, 'x') + "\"}"};
+  for (const auto& text : planted) {
+    debugLines.clear();
+    writeSave(text);
+    load();
+    EXPECT_FALSE(debugLines.mentions(text.substr(0, 20)));
+    EXPECT_TRUE(debugLines.mentions("save file of " + std::to_string(text.size()) + " bytes not shown"));
+  }
 }
 
 TEST_F(AppDataTest, AnEmptyFileIsSkippedWithoutComplaint) {

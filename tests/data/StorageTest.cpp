@@ -88,7 +88,9 @@ TEST_F(StorageTest, OnlyARegularFileWithinTheLimitIsRead) {
        Outcome::Damaged},
       {"a folder", [](const fs::path& p) { fs::create_directories(p / "adentro"); }, Outcome::Damaged},
       {"a pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, Outcome::Damaged},
-      {"a link that loops", [](const fs::path& p) { fs::create_symlink(p.filename(), p); }, Outcome::Unreadable},
+      {"a link that loops", [](const fs::path& p) { fs::create_symlink(p.filename(), p); }, Outcome::Damaged},
+      {"a file whose reads fail", [](const fs::path& p) { fs::create_symlink("/proc/self/mem", p); },
+       Outcome::Unreadable},
   };
   const rt::Storage storage(folder);
   for (const auto& c : cases) {

@@ -30,6 +30,8 @@ namespace {
 constexpr const char* kStartScreenLine = "track event SectionInicio/init";
 constexpr std::chrono::seconds kStartDeadline{120};
 constexpr std::chrono::seconds kStopDeadline{20};
+// Packing and checking the .deb strip and read the whole game.
+constexpr std::chrono::seconds kPackagingDeadline{240};
 constexpr int kIconSizes[] = {48, 64, 128, 256};
 
 struct Outcome {
@@ -81,10 +83,10 @@ class Process {
   }
 
   // Waits for the process to end, asking it to with `signal` first when given; its exit status.
-  int finish(int signal = 0) {
+  int finish(int signal = 0, std::chrono::seconds limit = kStopDeadline) {
     if (pid_ <= 0) return -1;
     if (signal) kill(pid_, signal);
-    const auto deadline = std::chrono::steady_clock::now() + kStopDeadline;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     while (readSome(deadline)) {
     }
     if (std::chrono::steady_clock::now() >= deadline) kill(pid_, SIGKILL);
@@ -127,10 +129,10 @@ class Process {
   std::string output_;
 };
 
-Outcome run(const std::vector<std::string>& argv) {
+Outcome run(const std::vector<std::string>& argv, std::chrono::seconds limit = kStopDeadline) {
   Process process(argv);
   if (!process.started()) return {};
-  const int status = process.finish();
+  const int status = process.finish(0, limit);
   return {status, process.output()};
 }
 
@@ -207,6 +209,9 @@ TEST_F(InstalledGame, LaysOutExactlyTheGamesFiles) {
       "share/applications/" + std::string(APP_ID) + ".desktop",
       "share/metainfo/" + std::string(APP_ID) + ".metainfo.xml",
       "share/icons/hicolor/scalable/apps/" + std::string(APP_ID) + ".svg",
+      "share/doc/aventura-saludable/copyright",
+      "share/doc/aventura-saludable/changelog.gz",
+      "share/man/man6/aventura.6.gz",
   };
   for (int size : kIconSizes) {
     const std::string folder = std::to_string(size) + "x" + std::to_string(size);
@@ -254,6 +259,25 @@ TEST_F(InstalledGame, DebiansValidatorsAcceptTheMenuEntryAndMetadata) {
   for (const char* level : {"error:", "warning:"}) EXPECT_EQ(desktop.output.find(level), std::string::npos) << desktop.output;
   const Outcome metainfo = run({APPSTREAMCLI, "validate", "--no-net", "--no-color", metainfoFile().string()});
   EXPECT_EQ(metainfo.status, 0) << metainfo.output;
+}
+
+// The .deb a classroom installs: Debian's package checker finds no error and no warning in it.
+TEST_F(InstalledGame, DebiansPackageCheckerAcceptsTheDeb) {
+  const fs::path folder = *root_ / "deb";
+  const Outcome packed = run({CPACK_COMMAND, "--config", std::string(BUILD_DIR) + "/CPackConfig.cmake", "-B", folder.string()}, kPackagingDeadline);
+  ASSERT_EQ(packed.status, 0) << packed.output;
+  std::vector<fs::path> debs;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().extension() == ".deb") debs.push_back(entry.path());
+  }
+  ASSERT_EQ(debs.size(), 1u) << packed.output;
+  const Outcome checked = run({LINTIAN, "--no-tag-display-limit", debs.front().string()}, kPackagingDeadline);
+  EXPECT_EQ(checked.status, 0) << checked.output;
+  std::istringstream lines(checked.output);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_NE(line.rfind("E: ", 0), 0u) << line;
+    EXPECT_NE(line.rfind("W: ", 0), 0u) << line;
+  }
 }
 
 // Started from the prefix, away from the build folder, the game finds its packages in

@@ -1,6 +1,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -71,6 +72,9 @@ TEST_F(SoundChannelTest, PositionFromAStartPointWithAndWithoutRepeat) {
       {0, true, 2300, 300, true},
       {5000, false, 0, 1000, false},  // past the end: clamped, over at once
       {-50, false, 10, 10, true},
+      // A resumed loop starts where its pause left it, which the clock's sums may put a rounding
+      // error short of a frame: it starts on that frame, not on the one before.
+      {std::nextafter(600.0, 0.0), true, 400, 0, true},
   };
   auto s = sound(1000);
   for (const Case& c : cases) {

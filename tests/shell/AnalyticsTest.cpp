@@ -137,9 +137,12 @@ TEST(Analytics, FailuresAreLoggedOncePerCallAndPlayGoesOn) {
   EXPECT_EQ(Main::loggedLines().back(), "tracker error HTTP status 500");
 }
 
-TEST(Analytics, WithoutIdOrSecretEveryCallLogsAnError) {
-  struct Case { const char* id; const char* secret; };
-  for (const Case& c : std::vector<Case>{{"", "x"}, {"G-1", ""}}) {
+// Without a property analytics is off by choice: said once, as information. A property without its
+// secret is a broken build setting: one error at set-up. Either way the events send nothing.
+TEST(Analytics, WithoutIdOrSecretNothingIsSentAndSetUpSaysWhyOnce) {
+  struct Case { const char* id; const char* secret; std::size_t notices; std::size_t errors; };
+  for (const Case& c : std::vector<Case>{{"", "x", 1, 0}, {"G-1", "", 0, 1}}) {
+    SCOPED_TRACE(c.id);
     Main::clearLoggedLines();
     rt::AnalyticsClient::Config config;
     config.endpoint = "http://127.0.0.1:9/mp/collect";
@@ -149,7 +152,10 @@ TEST(Analytics, WithoutIdOrSecretEveryCallLogsAnError) {
     EXPECT_FALSE(TrackManager::hasClient());
     TrackManager::trackEvent("SectionMacro1", "init");
     TrackManager::trackEvent("SectionMacro1", "init");
-    EXPECT_EQ(trackerErrors(), 3u);  // one at set-up, one per call
+    const auto& lines = Main::loggedLines();
+    EXPECT_EQ(static_cast<std::size_t>(std::count(lines.begin(), lines.end(), std::string(TrackManager::OFF_NOTICE))),
+              c.notices);
+    EXPECT_EQ(trackerErrors(), c.errors);
   }
   TrackManager::reset();
 }

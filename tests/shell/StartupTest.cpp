@@ -35,8 +35,9 @@ TEST(Startup, LogsItsStepsInOrderAndOpensTheStartScreen) {
   const std::vector<std::string> steps = {"App Preloaded", "Initial data loaded", "initial assets loadeds",
                                           "Init Facebook", "Facebook not supported", "build"};
   EXPECT_EQ(linesFrom(lines, steps), steps);
-  // Analytics is off in this build: every screen set-up says so once.
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("tracker error ", 0) == 0; }), 2);
+  // Analytics is off in this build: it is said once, and no screen set-up reports an error.
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string(TrackManager::OFF_NOTICE)), 1);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("tracker error ", 0) == 0; }), 0);
   EXPECT_FALSE(Globals::onProgress());
   EXPECT_TRUE(app.main->header);
   EXPECT_FALSE(app.main->header->visible());  // the start screen hides it
