@@ -62,6 +62,8 @@ void AudioDevice::open(const std::string& driver) {
   device.openOn(driver);
 }
 
+double AudioDevice::appliedMasterGain() { return static_cast<double>(mixerVolume(kMasterGain)) / MIX_MAX_VOLUME; }
+
 std::uint64_t AudioDevice::msToFrames(double ms) {
   // The nearest frame: positions come from sums of clock readings, a rounding error off a frame.
   return ms <= 0 ? 0 : static_cast<std::uint64_t>(std::llround(ms * kFrequency / 1000.0));
@@ -79,6 +81,7 @@ void AudioDevice::openOn(const std::string& driver) {
   }
   Mix_Init(MIX_INIT_OGG);
   Mix_AllocateChannels(kMixerChannels);
+  Mix_MasterVolume(mixerVolume(kMasterGain));
   owners_.assign(kMixerChannels, 0);
   const char* current = SDL_GetCurrentAudioDriver();
   silent_ = current && std::string(current) == kSilentDriver;

@@ -26,6 +26,11 @@ class AudioDevice {
   static constexpr int kChannels = 2;
   static constexpr int kBytesPerFrame = kChannels * 2;  // 16-bit samples
   static constexpr int kMixerChannels = 32;
+  // Every channel plays at this share of its volume: the music and several effects started in one
+  // moment add up, and the mixer cuts off whatever passes full scale.
+  static constexpr double kMasterGain = 0.55;
+  // The master gain as the mixer applies it, in its steps of 1/128.
+  static double appliedMasterGain();
 
   // The current runtime scope's device, opened on first use.
   static AudioDevice& instance();

@@ -150,6 +150,17 @@ TEST_F(SoundChannelTest, VolumeIsAppliedFromTheFirstSampleAndChangesAtOnce) {
   EXPECT_EQ(sounding(), std::vector<int>{MIX_MAX_VOLUME});
 }
 
+// The mix keeps headroom for sounds that overlap: every channel passes through the master gain,
+// and a reopened output keeps it, while each channel's own volume keeps its full range.
+TEST_F(SoundChannelTest, EveryChannelPlaysUnderTheMasterGain) {
+  auto channel = sound(10000)->play(0, 1);
+  EXPECT_EQ(Mix_MasterVolume(-1), 70);
+  EXPECT_NEAR(rt::AudioDevice::appliedMasterGain(), 0.55, 0.5 / MIX_MAX_VOLUME);
+  EXPECT_EQ(sounding(), std::vector<int>{MIX_MAX_VOLUME});
+  rt::AudioDevice::open("dummy");
+  EXPECT_EQ(Mix_MasterVolume(-1), 70);
+}
+
 TEST_F(SoundChannelTest, SoundsOfTheSameBytesPlayIndependently) {
   const auto bytes = testsound::wavBytes(1000);
   auto first = rt::Sound::fromBytes(bytes);

@@ -302,7 +302,7 @@ TEST(GameWindowsOnAPhone, ControlsStayInsideTheVisibleScreen) {
   ASSERT_TRUE(screentest::reachMundo(app));
   const rt::Rect screen{0, 0, 2340, 1080};
   for (const char* name : {"pause", "config", "finJuego", "vidaExtra"}) {
-    auto w = openWatched(app, name, {{"texto", "Vas por buen camino, volvé a intentarlo para mejorar tu almentación."}});
+    auto w = openWatched(app, name, {{"texto", "Vas por buen camino, volvé a intentarlo para mejorar tu alimentación."}});
     ASSERT_TRUE(tickUntilOpen(app, *w)) << name;
     auto panel = std::dynamic_pointer_cast<OrvanWindowMC>(w->window)->content();
     ASSERT_TRUE(panel) << name;

@@ -14,20 +14,20 @@
 #include "Renderer.h"
 #include "SoundMeter.h"
 #include "ToolsTestSupport.h"
-#include "runtime/AudioDevice.h"
-#include "runtime/SoundBuffer.h"
 
 namespace {
 
 // What a sound is for sets how loud it plays: music under everything, effects over it, and the
-// rewards a little brighter still.
-enum class Kind { Music, Effect, Reward };
+// rewards a little brighter still. The footstep comes back at every stride, so it sits well under
+// the music, where it is felt more than heard.
+enum class Kind { Music, Effect, Reward, Stride };
 
 double targetLufs(Kind kind) {
   switch (kind) {
     case Kind::Music: return -20;
     case Kind::Effect: return -16;
     case Kind::Reward: return -14;
+    case Kind::Stride: return -25;
   }
   return 0;
 }
@@ -44,7 +44,7 @@ const GameSound kSounds[] = {
     {"app_assets", "loop_mundo.mp3", Kind::Music},           {"app_assets", "snd_boton.mp3", Kind::Effect},
     {"macro1_assets", "loop_arcade1.mp3", Kind::Music},      {"macro1_assets", "snd_lengua.mp3", Kind::Effect},
     {"macro1_assets", "snd_comida_bien.mp3", Kind::Reward},  {"macro1_assets", "snd_comida_mal.mp3", Kind::Effect},
-    {"macro2_assets", "loop_arcade2.mp3", Kind::Music},      {"macro2_assets", "snd_pasto.mp3", Kind::Effect},
+    {"macro2_assets", "loop_arcade2.mp3", Kind::Music},      {"macro2_assets", "snd_pasto.mp3", Kind::Stride},
     {"macro2_assets", "snd_agua.mp3", Kind::Effect},         {"macro2_assets", "snd_gane.mp3", Kind::Reward},
     {"macro2_assets", "snd_perdi.mp3", Kind::Effect},        {"macro2_assets", "snd_salto.mp3", Kind::Effect},
     {"macro2_assets", "snd_gota.mp3", Kind::Reward},         {"macro2_assets", "snd_cactus.mp3", Kind::Effect},
@@ -53,29 +53,7 @@ const GameSound kSounds[] = {
 
 void PrintTo(const GameSound& s, std::ostream* out) { *out << s.package << " " << s.name; }
 
-// The encoded bytes a package holds for a sound; empty when it holds none.
-std::vector<uint8_t> packagedBytes(const GameSound& s) {
-  auto entries = tools_test::readZip(std::string(PACKAGES_DIR) + "/" + s.package + ".pkg");
-  if (!entries) return {};
-  const auto& text = (*entries)["manifest.json"];
-  auto manifest = nlohmann::json::parse(text.begin(), text.end());
-  const auto& symbol = manifest["symbols"][s.name];
-  if (symbol["kind"] != "sound") return {};
-  return (*entries)[symbol["file"].get<std::string>()];
-}
-
-// The samples the game plays: decoded by the game's own decoder into the output's format.
-std::optional<synth::Audio> asPlayed(const std::vector<uint8_t>& bytes) {
-  auto buffer = rt::SoundBuffer::decode(bytes.data(), bytes.size());
-  if (!buffer) return std::nullopt;
-  synth::Audio audio;
-  audio.rate = rt::AudioDevice::kFrequency;
-  audio.channels = rt::AudioDevice::kChannels;
-  const auto* samples = reinterpret_cast<const int16_t*>(buffer->bytes());
-  audio.samples.resize(buffer->byteCount() / 2);
-  for (size_t i = 0; i < audio.samples.size(); ++i) audio.samples[i] = static_cast<float>(samples[i]) / 32768.0f;
-  return audio;
-}
+std::vector<uint8_t> packagedBytes(const GameSound& s) { return tools_test::packagedSound(s.package, s.name); }
 
 std::set<std::string> requiredNames(const std::string& package) {
   std::ifstream in(std::string(ASSETS_DIR) + "/" + package + "/required.txt");
@@ -131,7 +109,7 @@ TEST_P(PackagedSound, IsInItsPackageAsPlayableOggVorbis) {
 // and the sound still there through a phone speaker, which passes little under 400 Hz.
 TEST_P(PackagedSound, PlaysAtTheLevelOfItsKindAndCarriesOnAPhone) {
   const GameSound& s = GetParam();
-  auto audio = asPlayed(packagedBytes(s));
+  auto audio = tools_test::asPlayed(packagedBytes(s));
   ASSERT_TRUE(audio) << s.name << " does not decode";
   EXPECT_NEAR(synth::SoundMeter::loudness(*audio), targetLufs(s.kind), 2.0) << s.name << " (LUFS)";
   EXPECT_LE(synth::SoundMeter::truePeak(*audio), -1.0) << s.name << " (true peak, dBFS)";

@@ -17,6 +17,7 @@ namespace {
 using synth::Audio;
 using synth::RecipeParser;
 using synth::Renderer;
+using synth::SoundMeter;
 
 float peakOf(const std::vector<float>& samples) {
   float peak = 0;
@@ -199,6 +200,17 @@ TEST(Render, RefusesALoudnessThatWouldPassThePeakCeiling) {
   }
 }
 
+// A low and a high tone of one level: the whole-sound low-pass keeps the first and all but
+// removes the second.
+TEST(Render, LowPassOverTheWholeSoundTakesAwayWhatLiesAboveIt) {
+  const std::string tones = "instrument a\n  env attack=0.01 decay=0.1 sustain=1 release=0.05\nend\n"
+                            "play a 500 at=0 dur=0.5\nplay a 8000 at=0 dur=0.5\n";
+  const Audio open = Renderer::render(RecipeParser::parse(tones, "open.recipe"));
+  const Audio filtered = Renderer::render(RecipeParser::parse("lowpass 2000\n" + tones, "filtered.recipe"));
+  EXPECT_NEAR(SoundMeter::energyShareBelow(open, 2000), 0.5, 0.05);
+  EXPECT_GT(SoundMeter::energyShareBelow(filtered, 2000), 0.995);
+}
+
 TEST(Render, WavHoldsTheSamplesAsSixteenBitPcm) {
   Audio audio;
   audio.channels = 1;
@@ -248,6 +260,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecipe{"track_not_dividing_song", "bars 1\ninstrument a\nend\ntrack a unit=4\n C4 . .\nend\n", "bad.recipe:4: track 'a' spans 12 steps"},
         BadRecipe{"track_without_bars", "instrument a\nend\ntrack a\n C4\nend\n", "bad.recipe:3: a track needs 'bars'"},
         BadRecipe{"loop_without_length", "loop\ninstrument a\nend\nplay a\n", "bad.recipe:1: a loop needs 'length' or 'bars'"},
+        BadRecipe{"lowpass_on_a_loop", "loop\nlength 1\nlowpass 3000\ninstrument a\nend\nplay a\n",
+                  "bad.recipe:1: 'lowpass' is for one-shot sounds"},
         BadRecipe{"nothing_played", "instrument a\nend\n", "the recipe plays no note"}),
     [](const ::testing::TestParamInfo<BadRecipe>& testInfo) { return std::string(testInfo.param.what); });
 

@@ -7,6 +7,10 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
+
+#include "runtime/AudioDevice.h"
+#include "runtime/SoundBuffer.h"
 
 namespace tools_test {
 
@@ -86,6 +90,28 @@ std::optional<Decoded> decodeOgg(const std::vector<uint8_t>& bytes) {
   }
   ov_clear(&file);
   return decoded;
+}
+
+std::vector<uint8_t> packagedSound(const std::string& package, const std::string& name) {
+  auto entries = readZip(std::string(PACKAGES_DIR) + "/" + package + ".pkg");
+  if (!entries) return {};
+  const auto& text = (*entries)["manifest.json"];
+  const auto manifest = nlohmann::json::parse(text.begin(), text.end());
+  const auto& symbol = manifest["symbols"][name];
+  if (symbol["kind"] != "sound") return {};
+  return (*entries)[symbol["file"].get<std::string>()];
+}
+
+std::optional<synth::Audio> asPlayed(const std::vector<uint8_t>& bytes) {
+  auto buffer = rt::SoundBuffer::decode(bytes.data(), bytes.size());
+  if (!buffer) return std::nullopt;
+  synth::Audio audio;
+  audio.rate = rt::AudioDevice::kFrequency;
+  audio.channels = rt::AudioDevice::kChannels;
+  const auto* samples = reinterpret_cast<const int16_t*>(buffer->bytes());
+  audio.samples.resize(buffer->byteCount() / 2);
+  for (size_t i = 0; i < audio.samples.size(); ++i) audio.samples[i] = static_cast<float>(samples[i]) / 32768.0f;
+  return audio;
 }
 
 }  // namespace tools_test

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Audio.h"
+
 namespace tools_test {
 
 std::vector<uint8_t> readFile(const std::filesystem::path& path);
@@ -22,5 +24,11 @@ struct Decoded {
   size_t frames() const { return channels ? samples.size() / channels : 0; }
 };
 std::optional<Decoded> decodeOgg(const std::vector<uint8_t>& bytes);
+
+// The encoded bytes a built package holds for a sound; empty when it holds none.
+std::vector<uint8_t> packagedSound(const std::string& package, const std::string& name);
+
+// The samples the game plays: decoded by the game's own decoder into the output's format.
+std::optional<synth::Audio> asPlayed(const std::vector<uint8_t>& bytes);
 
 }  // namespace tools_test

@@ -82,7 +82,7 @@ TEST_P(Tour, GameWindows) {
        {{"puntos", 120},
         {"bestScore", 123456},
         {"titulo", "ZUMBELO"},
-        {"texto", "Vas por buen camino, volvé a intentarlo para mejorar tu almentación."}},
+        {"texto", "Vas por buen camino, volvé a intentarlo para mejorar tu alimentación."}},
        "52_finjuego_frutas");
   show("finJuego",
        {{"puntos", 43210},

@@ -113,6 +113,7 @@ struct Recipe {
   int bars = 0;
   double swing = 0;
   Echo echo;
+  double lowpass = 0;  // Hz of a 24 dB/octave low-pass over the whole sound; 0: none
   std::map<std::string, Instrument> instruments;
   std::vector<NoteEvent> notes;
   std::vector<Track> tracks;

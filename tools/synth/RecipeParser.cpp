@@ -147,6 +147,8 @@ class Reader {
       recipe_.echo.time = number(v, "time", 0, 0.001, 2);
       recipe_.echo.feedback = number(v, "feedback", 0.3, 0, 0.9);
       recipe_.echo.mix = number(v, "mix", 0.3, 0, 1);
+    } else if (d == "lowpass") {
+      recipe_.lowpass = number(bind(t, {"hz"}, 1), "hz", 0, 200, 20000);
     } else if (d == "instrument") {
       auto v = bind(t, {"name"}, 1);
       const std::string& name = v["name"];
@@ -359,6 +361,8 @@ class Reader {
     if (recipe_.loop && recipe_.length == 0 && recipe_.bars == 0) {
       fail(1, "a loop needs 'length' or 'bars'");
     }
+    // The filter would leave a step where the loop's end meets its start.
+    if (recipe_.loop && recipe_.lowpass > 0) fail(1, "'lowpass' is for one-shot sounds, not a loop");
     if (recipe_.notes.empty() && recipe_.tracks.empty()) fail(1, "the recipe plays no note");
   }
 

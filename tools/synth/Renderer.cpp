@@ -155,6 +155,20 @@ void scale(Audio& audio, double db) {
   for (float& s : audio.samples) s *= gain;
 }
 
+// Two Butterworth sections (Q 0.54 and 1.31): 24 dB an octave above `hz`, flat below it.
+void lowPassWhole(Audio& audio, double hz) {
+  const double qs[] = {0.5412, 1.3066};
+  const size_t channels = static_cast<size_t>(audio.channels);
+  for (size_t c = 0; c < channels; ++c) {
+    for (double q : qs) {
+      Biquad section(Biquad::lowPass(hz, q, audio.rate));
+      for (size_t i = c; i < audio.samples.size(); i += channels) {
+        audio.samples[i] = static_cast<float>(section.process(audio.samples[i]));
+      }
+    }
+  }
+}
+
 void normalisePeak(Audio& audio, double peakDb, const std::string& source) {
   float peak = 0;
   for (float s : audio.samples) peak = std::max(peak, std::fabs(s));
@@ -212,6 +226,7 @@ Audio Renderer::render(const Recipe& r) {
     if (r.echo.mix > 0) echoOnce(audio.samples, r.channels, r.echo, r.rate);
     if (r.length > 0) fadeOut(audio.samples, r.channels, r.rate);
   }
+  if (r.lowpass > 0) lowPassWhole(audio, r.lowpass);
   if (r.loudness) {
     normaliseLoudness(audio, *r.loudness, r.peakDb, r.source);
   } else {
