@@ -198,7 +198,7 @@ std::vector<DataTrivia> hidratacionQuestions() {
       {"El agua ayuda a llevar los nutrientes:", "A todo el cuerpo", "Solo al pelo", "Fuera del cuerpo"},
       {"¿Cuál de estos alimentos tiene mucha agua?", "La sandía", "Las galletitas", "Los palitos salados"},
       {"Cuando transpirás, tu cuerpo:", "Pierde agua", "Gana agua", "Se llena de aire"},
-      {"A los 6, 7 u 8 años, entre agua potable y leche, conviene tomar por día:", "5 o 6 vasos de 200 ml", "Un vaso por semana", "Ningún vaso"},
+      {"De 6 a 8 años, entre agua potable y leche, conviene tomar por día:", "5 o 6 vasos de 200 ml", "Un vaso por semana", "Ningún vaso"},
       {"Gracias al agua, tu boca está:", "Húmeda", "Seca", "Dulce"},
       {"Para calmar la sed, lo mejor es tomar:", "Agua", "Refresco", "Jugo artificial"},
       {"El agua ayuda a que tus ojos estén:", "Húmedos", "Secos", "Cansados"},

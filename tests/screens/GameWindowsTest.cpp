@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "ScreenFixture.h"
 #include "kit/buttons/ButtonEvent.h"
 #include "kit/windows/WindowEvent.h"
+#include "runtime/Shape.h"
 #include "runtime/TextField.h"
 #include "windows/WindowConfigMC.h"
 #include "windows/WindowFinJuegoMC.h"
@@ -267,6 +270,61 @@ TEST_F(GameWindows, VidaExtraClockFillsWithQuadOutAndClosesSixSecondsAfterOpenin
   EXPECT_GT(frames[tenth] - frames[0], frames.back() - frames[frames.size() - 1 - tenth]);
   ASSERT_TRUE(tickUntilClosed(app, *offer));
   EXPECT_TRUE(offer->result.is_null());
+}
+
+// Whatever the seconds left are set to, the clock shows one of its own frames: none left or less
+// is full, the whole offer or more is empty, and a value that is not a number shows it empty.
+TEST_F(GameWindows, VidaExtraClockStaysWithinItsFramesForAnyValue) {
+  auto offer = openWatched(app, "vidaExtra", {{"vidas", 1}});
+  auto* window = dynamic_cast<WindowVidaExtraMC*>(offer->window.get());
+  ASSERT_TRUE(window);
+  auto clock = controlOf<rt::MovieClip>(*offer, "reloj_mc");
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double restante;
+    int frame;
+  };
+  for (const Case& c : std::vector<Case>{{5, 1},     {2.5, 100}, {0, 200},   {-1, 200}, {-1e12, 200}, {-inf, 200},
+                                         {7, 1},     {1e12, 1},  {inf, 1},   {std::nan(""), 1}}) {
+    window->setRestante(c.restante);
+    EXPECT_EQ(clock->currentFrame(), c.frame) << c.restante;
+  }
+}
+
+// The clock's fill is a few pieces turned and clipped, drawn once, not a new drawing for each of
+// its 200 frames; and every frame shows the share of the offer gone, clockwise from the top.
+TEST_F(GameWindows, VidaExtraClockDrawsItsPiecesOnceAndFillsClockwise) {
+  auto offer = openWatched(app, "vidaExtra", {{"vidas", 1}});
+  ASSERT_TRUE(tickUntilOpen(app, *offer));
+  offer->window->disable();  // the countdown stops: the frames are set here
+  auto clock = controlOf<rt::MovieClip>(*offer, "reloj_mc");
+  ASSERT_TRUE(clock);
+  std::set<std::shared_ptr<rt::Shape>> drawn;
+  const auto collect = [&](const auto& self, const rt::DisplayObjectPtr& o) -> void {
+    if (auto shape = std::dynamic_pointer_cast<rt::Shape>(o)) drawn.insert(shape);
+    if (const auto* c = o->asContainer()) {
+      for (const auto& child : c->children()) self(self, child);
+    }
+  };
+  constexpr std::uint32_t kRed = 0xFFE8453C, kWhite = 0xFFFFFFFF;
+  for (int frame = 1; frame <= WindowVidaExtraMC::RELOJ_FRAMES; ++frame) {
+    clock->gotoAndStop(frame);
+    app.h.tick();
+    collect(collect, clock);
+    // Frames whose hand is well away from the two halves' common edge, in both halves.
+    if (frame != 30 && frame != 60 && frame != 130 && frame != 170) continue;
+    const auto shot = app.h.capture();
+    const double gone = 2 * M_PI * (frame - 1) / (WindowVidaExtraMC::RELOJ_FRAMES - 1);
+    const auto colourAt = [&](double angle) {
+      const rt::Point p = clock->localToGlobal({45 * std::sin(angle), -45 * std::cos(angle)});
+      return testsupport::pixelAt(shot.get(), static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)));
+    };
+    EXPECT_TRUE(testsupport::colourNear(colourAt(gone - 0.3), kRed, 24)) << "frame " << frame << " behind the hand";
+    EXPECT_TRUE(testsupport::colourNear(colourAt(gone + 0.3), kWhite, 24)) << "frame " << frame << " ahead of the hand";
+  }
+  std::uint64_t rasterisations = 0;
+  for (const auto& shape : drawn) rasterisations += shape->rasterisations();
+  EXPECT_LE(rasterisations, 10u) << "over " << drawn.size() << " shapes";
 }
 
 TEST_F(GameWindows, VidaExtraTakenAtFourPointNineSecondsStopsTheClockWhereItWas) {
