@@ -21,7 +21,7 @@ SectionJuegoAlimentacionMC::SectionJuegoAlimentacionMC()
                       .tema = "macro1",
                       .instruccionesVistas = &AppData::State::sapoInstrucciones,
                       .instrucciones = {"instrucciones_1_1.png", "instrucciones_1_2.png", "instrucciones_1_3.png",
-                                        "instrucciones_1_4.png"},
+                                        "instrucciones_1_4.png", "instrucciones_1_5.png"},
                       .titulo = TITULO,
                       .textoMejor = TEXTO_MEJOR,
                       .textoOtro = TEXTO_OTRO,

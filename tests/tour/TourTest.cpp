@@ -15,6 +15,7 @@
 #include "sections/SectionMacro1MC.h"
 #include "sections/SectionMacro2MC.h"
 #include "sections/SectionMundoMC.h"
+#include "windows/OrvanWindowMC.h"
 #include "windows/WindowContenidoEducativoMC.h"
 
 namespace tour {
@@ -86,13 +87,19 @@ TEST_P(Tour, WorldTopicsAndOwlHouses) {
   const bool instructionsDrawn = AssetManager::getImage("instrucciones_1_1.png", AssetManager::MACRO1_ASSETS) != nullptr;
   const std::vector<std::string> pages =
       instructionsDrawn ? std::vector<std::string>{"instrucciones_1_1.png", "instrucciones_1_2.png", "instrucciones_1_3.png",
-                                                   "instrucciones_1_4.png"}
+                                                   "instrucciones_1_4.png", "instrucciones_1_5.png"}
                         : std::vector<std::string>{"img_buho_1_1.png", "bm_contenido_1_1.jpg"};
   auto instructions =
       Globals::openWindow("instrucciones", {{"assetsSwf", AssetManager::MACRO1_ASSETS}, {"images", pages}});
   ASSERT_TRUE(instructions);
   app.h.tick(40);
   shoot(app, "40_instrucciones");
+  // Back from the first page wraps to the last one.
+  auto window = std::dynamic_pointer_cast<OrvanWindowMC>(instructions);
+  ASSERT_TRUE(window);
+  tapOn(app, *window->control<MobileButtonMC>("btnPrev_mc"));
+  app.h.tick(20);
+  shoot(app, "41_instrucciones_ultima");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, Tour, ::testing::Values(Shape{1024, 768}, Shape{1920, 1080}, Shape{2340, 1080}),
