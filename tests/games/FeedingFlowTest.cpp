@@ -152,7 +152,7 @@ TEST_F(FeedingFlow, LeavingFromTheSettingsRecordsNothingAndPausingFreezesTheGame
   press(config, "btnInstrucciones_mc");
   auto pages = waitForWindow("instrucciones");
   ASSERT_TRUE(pages);
-  EXPECT_EQ(pages->windowParams["images"].size(), 4u);
+  EXPECT_EQ(pages->windowParams["images"].size(), 5u);
   EXPECT_EQ(game().gameStatus, "paused");
   pages->close();
   app.tickUntil([&] { return game().gameStatus == "playing" && !Globals::onProgress(); }, 300, 0);

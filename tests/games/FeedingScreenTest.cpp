@@ -45,7 +45,7 @@ TEST(FeedingScreen, TheTopicButtonOpensTheGameWhichShowsTheInstructionsOnlyTheFi
   ASSERT_TRUE(window);
   EXPECT_EQ(window->windowName, "instrucciones");
   EXPECT_EQ(window->windowParams["assetsSwf"], "macro1_assets");
-  EXPECT_EQ(window->windowParams["images"].size(), 4u);
+  EXPECT_EQ(window->windowParams["images"].size(), 5u);
   window->close();
   ASSERT_TRUE(app.tickUntil([&] { return game.gameStatus == "playing" && !Globals::onProgress(); }));
   EXPECT_TRUE(header.functionPause && header.functionConfig);
