@@ -13,7 +13,6 @@ class SectionJuegoAlimentacionMC : public SectionJuegoMC {
   static constexpr const char* FONDO = "juego1_fondo_mc";
   static constexpr const char* JUEGO = "juego1_juego_mc";
   static constexpr const char* TITULO = "ZUMBELO";
-  static constexpr const char* TEXTO_MEJOR = "Muy bien, tu alimentación está cada vez mejor. ¡Seguí así!";
   static constexpr const char* TEXTO_OTRO = "Vas por buen camino, volvé a intentarlo para mejorar tu alimentación.";
 
   SectionJuegoAlimentacionMC();

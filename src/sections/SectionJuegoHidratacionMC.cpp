@@ -1,5 +1,7 @@
 #include "sections/SectionJuegoHidratacionMC.h"
 
+#include <algorithm>
+
 #include "data/AppData.h"
 #include "managers/AssetManager.h"
 #include "managers/SoundManager.h"
@@ -26,6 +28,11 @@ SectionJuegoHidratacionMC::SectionJuegoHidratacionMC()
 
 GameBaseMC* SectionJuegoHidratacionMC::game() const { return juego_.get(); }
 
+std::string SectionJuegoHidratacionMC::textoFin(bool mejor) const {
+  if (juego_ && juego_->won()) return mejor ? TEXTO_GANADO_MEJOR : TEXTO_GANADO;
+  return SectionJuegoMC::textoFin(mejor);
+}
+
 void SectionJuegoHidratacionMC::init() {
   OrvanSectionMC::init();
   const double best = AppData::getBestScore(AppData::GAME_HIDRATACION);
@@ -51,12 +58,18 @@ void SectionJuegoHidratacionMC::init() {
   SoundManager::playLoop("loop_arcade2.mp3", AssetManager::MACRO2_ASSETS);
 }
 
-// The bottom of the 768-high scene lies on the bottom of the visible area.
+// The background's bottom lies on the bottom of the visible area. The game plays in the band
+// a 4:3 display shows under the header: a shorter visible area shrinks the game until that band
+// fits between the header and the bottom, and a narrower one starts the game at its left edge, so
+// the puma and what it can reach are in sight on every shape.
 void SectionJuegoHidratacionMC::placeEdges() {
-  const double y = Globals::DEFAULT_HEIGHT / 2 + Globals::APP_HEIGHT / 2 - Globals::DEFAULT_HEIGHT;
+  const double y = Globals::bottomEdge() - Globals::DEFAULT_HEIGHT;
   if (auto fondo = getChildByName("fondo_mc")) fondo->setPosition(Globals::DEFAULT_WIDTH / 2 - BACKGROUND_HALF_WIDTH, y);
   if (!juego_) return;
-  juego_->setY(y);
+  const double band = Globals::DEFAULT_HEIGHT - Globals::HEADER_HEIGHT;
+  const double scale = std::min(1.0, (Globals::APP_HEIGHT - Globals::HEADER_HEIGHT) / band);
+  juego_->setScale(scale);
+  juego_->setPosition(Globals::leftEdge(), Globals::bottomEdge() - Globals::DEFAULT_HEIGHT * scale);
   // A shape change once the game is built: its gauges and strips follow the new visible region.
   if (juego_->personaje()) juego_->placeEdges();
 }

@@ -10,8 +10,10 @@ class JuegoHidratacionMC;
 class SectionJuegoHidratacionMC : public SectionJuegoMC {
  public:
   static constexpr const char* TITULO = "TRAVALIO";
-  static constexpr const char* TEXTO_MEJOR = "Muy bien, tu hidratación está cada vez mejor. ¡Seguí así!";
   static constexpr const char* TEXTO_ANIMO = "Vas por buen camino, volvé a intentarlo para mejorar tu hidratación.";
+  // A run still standing when the time is up is won, as the instructions promise.
+  static constexpr const char* TEXTO_GANADO = "¡Ganaste! Llegaste al final sin caerte al agua.";
+  static constexpr const char* TEXTO_GANADO_MEJOR = "¡Ganaste! Llegaste al final y es tu mejor puntaje.";
   static constexpr const char* GAME_SYMBOL = "juego2_juego_mc";
 
   SectionJuegoHidratacionMC();
@@ -23,6 +25,7 @@ class SectionJuegoHidratacionMC : public SectionJuegoMC {
  protected:
   void placeEdges() override;
   GameBaseMC* game() const override;
+  std::string textoFin(bool mejor) const override;
 
  private:
   std::shared_ptr<JuegoHidratacionMC> juego_;

@@ -63,7 +63,7 @@ class FeedingFlow : public ::testing::Test {
 };
 
 TEST_F(FeedingFlow, TheEndTextsPraiseOnlyANewBestAndEveryThirdGameEarnsTheOfferMadeOnce) {
-  const std::string praise = "Muy bien, tu alimentación está cada vez mejor. ¡Seguí así!";
+  const std::string praise = "Muy bien, cada vez jugás mejor. ¡Seguí\u00A0así!";
   const std::string encouragement = "Vas por buen camino, volvé a intentarlo para mejorar tu alimentación.";
   struct Game {
     int healthy;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "RunnerFixture.h"
 #include "runtime/TextField.h"
@@ -21,14 +24,15 @@ class Gauges : public RunnerTest {
   std::string shown() const { return timer->child<rt::TextField>("tiempo_txt")->text(); }
 };
 
-TEST_F(Gauges, TheTimerShowsWholeSecondsLeftFrameByFrame) {
-  EXPECT_EQ(shown(), "60\u00B4");
+// The game ticks 30 times a second: every number lasts a second, and 0 shows when the time is up.
+TEST_F(Gauges, TheTimerShowsTheSecondsLeftFrameByFrame) {
+  EXPECT_EQ(shown(), "30\u00B4");
   struct Case {
     unsigned frame;
     const char* text;
   };
-  const Case cases[] = {{1, "59´"},  {15, "59´"},  {16, "58´"}, {30, "58´"}, {31, "57´"}, {450, "30´"},
-                        {885, "1´"}, {886, "0´"},  {899, "0´"}, {900, "0´"}, {1500, "0´"}};
+  const Case cases[] = {{1, "30´"},  {29, "30´"}, {30, "29´"}, {31, "29´"}, {59, "29´"}, {60, "28´"},
+                        {450, "15´"}, {870, "1´"}, {899, "1´"},  {900, "0´"},  {1500, "0´"}};
   unsigned at = 0;
   for (const auto& c : cases) {
     while (at < c.frame) {
@@ -73,45 +77,41 @@ TEST_F(Gauges, ABigCactusNeverTakesTheEnergyBelowZero) {
   EXPECT_DOUBLE_EQ(energia->puntosEnergia(), 0);
 }
 
-// A display narrower than 4:3 keeps the whole height and cuts the header's row short.
-TEST_F(Gauges, OnANarrowDisplayTheGaugesHangFromTheVisibleCornersAndComeBackWhole) {
-  Globals::APP_WIDTH = 768;
-  makeGame();
-  EXPECT_DOUBLE_EQ(game->energia()->x(), 512 - 384 + 19);
-  EXPECT_DOUBLE_EQ(game->energia()->y(), 154);
-  EXPECT_DOUBLE_EQ(game->timer()->x(), 512 + 384 - 210);
-  EXPECT_DOUBLE_EQ(game->timer()->y(), 142);
-  EXPECT_EQ(game->energia()->currentFrame(), 1);
-  Globals::APP_WIDTH = 1024;
-  game->placeEdges();
-  EXPECT_LT(game->energia()->scaleX(), 1);
-  Globals::APP_WIDTH = 768;
-  game->placeEdges();
-  EXPECT_DOUBLE_EQ(game->energia()->scaleX(), 1);
-  EXPECT_DOUBLE_EQ(game->timer()->scaleY(), 1);
-  EXPECT_DOUBLE_EQ(game->energia()->x(), 512 - 384 + 19);
-}
-
-// The screen moves the game so that its bottom lies on the visible bottom; the gauges keep to the
-// header's row, right of its pills, at one place from the visible top whatever the band.
-TEST_F(Gauges, WithTheHeadersRowWholeTheGaugesKeepToItOnEveryBand) {
-  double fromTop[2] = {0, 0};
-  for (const double band : {768.0, 576.0, 472.6}) {
-    Globals::APP_HEIGHT = band;
-    const double shift = band / 2 - 384, top = 384 - band / 2;
-    game->setY(shift);
+// The screen scales the game down to fit a short band and starts it at the visible left edge; on
+// every shape, and again after a change of shape, the gauges keep one size on the display and one
+// place from its top-right corner: in the header's row when it is whole, under it when a display
+// narrower than 4:3 cuts it short.
+TEST_F(Gauges, OnEveryShapeTheGaugesKeepOneSizeAndOnePlaceFromTheTopRightCorner) {
+  struct Case {
+    double width, height;
+    bool headerWhole;
+  };
+  const Case cases[] = {{1024, 768, true}, {1024, 576, true}, {1024, 472.6, true}, {960, 768, false},
+                        {576, 768, false}, {1024, 472.6, true}, {768, 768, false}};
+  struct Placed {
+    double scale, fromRight, fromTop;
+  };
+  std::map<bool, std::vector<Placed>> first;
+  for (const auto& c : cases) {
+    Globals::APP_WIDTH = c.width;
+    Globals::APP_HEIGHT = c.height;
+    const double scale = std::min(1.0, (c.height - 65) / (768 - 65));
+    game->setScale(scale);
+    game->setPosition(Globals::leftEdge(), Globals::bottomEdge() - 768 * scale);
     game->placeEdges();
-    int i = 0;
+    std::vector<Placed> placed;
     for (const auto& gauge : {std::static_pointer_cast<rt::DisplayObject>(game->energia()),
                               std::static_pointer_cast<rt::DisplayObject>(game->timer())}) {
-      EXPECT_LT(gauge->scaleX(), 1) << band;
-      EXPECT_EQ(gauge->scaleX(), gauge->scaleY()) << band;
-      EXPECT_GT(gauge->x(), 512) << "the header's left end holds its own buttons";
-      const double below = shift + gauge->y() - top;
-      EXPECT_LT(below, 0) << "its drawn pill starts below its origin, at the top";
-      if (band == 768) fromTop[i] = below;
-      EXPECT_NEAR(below, fromTop[i], 1e-9) << band;
-      ++i;
+      EXPECT_EQ(gauge->scaleX(), gauge->scaleY());
+      placed.push_back({gauge->scaleX() * scale, Globals::rightEdge() - (game->x() + gauge->x() * scale),
+                        game->y() + gauge->y() * scale - Globals::topEdge()});
+    }
+    EXPECT_DOUBLE_EQ(placed[0].scale, c.headerWhole ? 0.84 : 1) << c.width << "x" << c.height;
+    const auto known = first.emplace(c.headerWhole, placed).first;
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+      EXPECT_NEAR(placed[i].scale, known->second[i].scale, 1e-9) << c.width << "x" << c.height;
+      EXPECT_NEAR(placed[i].fromRight, known->second[i].fromRight, 1e-9) << c.width << "x" << c.height;
+      EXPECT_NEAR(placed[i].fromTop, known->second[i].fromTop, 1e-9) << c.width << "x" << c.height;
     }
   }
 }

@@ -53,6 +53,11 @@ TEST(LevelData, AtMostOneDropStandsAtAnyPosition) {
 
 class LevelBuild : public RunnerTest {
  protected:
+  // Grass and floating platforms are made of their pieces; every other kind takes its picture
+  // only while in view.
+  static bool picturedOnlyInView(const ElementoMC& e) {
+    return !dynamic_cast<const ElementoPlataformaPastoMC*>(&e) && !dynamic_cast<const ElementoPlataformaFlotanteMC*>(&e);
+  }
   std::vector<double> dropXs() const {
     std::vector<double> xs;
     for (const auto& c : game->comidas()) xs.push_back(c->x());
@@ -155,6 +160,12 @@ TEST_F(LevelBuild, OnlyElementsInViewAreListedBuiltAndShownAsTheWorldScrolls) {
       EXPECT_LE(left, 1024 + 100) << "scroll " << scroll;
       auto comida = std::dynamic_pointer_cast<ElementoComidaMC>(e);
       EXPECT_EQ(e->visible(), !comida || comida->status != ElementoComidaMC::STATUS_COMIDO);
+      EXPECT_GT(e->numChildren(), 0u) << "built at world x " << e->x();
+    }
+    for (const auto& e : game->waitingElements()) {
+      if (picturedOnlyInView(*e)) {
+        EXPECT_EQ(e->numChildren(), 0u) << "built early at world x " << e->x();
+      }
     }
     // The element about to come in waits until its left edge is inside the margin.
     if (!game->waitingElements().empty()) {
@@ -162,10 +173,12 @@ TEST_F(LevelBuild, OnlyElementsInViewAreListedBuiltAndShownAsTheWorldScrolls) {
     }
   }
   EXPECT_GT(updates, 8);
-  // The posts at -185 left the view long ago: hidden and without their picture.
-  auto posts = std::find_if(game->currentElements().begin(), game->currentElements().end(),
-                            [](const auto& e) { return e->x() == -185; });
-  EXPECT_EQ(posts, game->currentElements().end());
+  // The posts at -185 left the view long ago: out of the list, hidden and without their picture.
+  auto posts = game->holder("elementosEstaticosTopHolder_mc")->getChildAt(0);
+  ASSERT_DOUBLE_EQ(posts->x(), -185);
+  EXPECT_EQ(std::count(game->currentElements().begin(), game->currentElements().end(), posts), 0);
+  EXPECT_FALSE(posts->visible());
+  EXPECT_EQ(std::static_pointer_cast<rt::Container>(posts)->numChildren(), 0u);
 }
 
 TEST_F(LevelBuild, EveryDropSharesTheOnePictureThroughAViewOfItsOwn) {

@@ -43,17 +43,22 @@ TEST_F(RunnerEnd, RunningOffThePlatformSplashesStopsTheWorldAndLoses) {
   EXPECT_DOUBLE_EQ(scroll[3] - scroll[2], 13);  // the 4th frame still scrolls
   EXPECT_DOUBLE_EQ(scroll[15], scroll[4]);      // stopped from the 5th on
   EXPECT_EQ(played("snd_agua.mp3"), 1);
-  // The splash shows right under the puma at the water surface, and stays on its last frame.
+  // The splash shows right under the puma at the water surface.
   auto gotas = std::dynamic_pointer_cast<ElementoAnimacionMC>(game->currentElements().back());
   ASSERT_TRUE(gotas);
-  EXPECT_TRUE(gotas->ended);
-  EXPECT_TRUE(game->animaciones().empty());
   EXPECT_DOUBLE_EQ(gotas->x(), scroll[3] + 232);
   EXPECT_DOUBLE_EQ(gotas->y(), runnertest::AGUA_BOTTOM_Y);
-  // The splash has 10 frames: it ends 10 frames after it began, on fall frame 14, before the
-  // ending starts, so the game ends on the first frame of the ending.
-  EXPECT_EQ(endedEvents, 0);
+  // The ending waits for the splash: made on fall frame 4, it shows its 20 frames on fall frames 5
+  // to 24 and reports its end on the 25th, when the game ends; it stays on its last frame.
+  for (int fall = 18; fall <= 24; ++fall) {
+    frames(1);
+    EXPECT_EQ(endedEvents, 0) << "fall frame " << fall;
+    EXPECT_EQ(gotas->clip()->currentFrame(), fall - 4) << "fall frame " << fall;
+  }
   frames(1);
+  EXPECT_TRUE(gotas->ended);
+  EXPECT_TRUE(game->animaciones().empty());
+  EXPECT_EQ(gotas->clip()->currentFrame(), 20);
   EXPECT_EQ(game->gameStatus, GameBaseMC::STATUS_ENDED);
   EXPECT_EQ(endedEvents, 1);
   EXPECT_EQ(played("snd_perdi.mp3"), 1);

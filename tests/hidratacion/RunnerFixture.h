@@ -39,12 +39,12 @@ inline const std::vector<PictureSize>& pictureSizes() {
   return sizes;
 }
 
-// Frame counts of the clips.
+// Frame counts of the clips. The splash outlasts the fall to the bottom, so the ending must wait for it.
 inline const std::map<std::string, int>& clipFrames() {
   static const std::map<std::string, int> frames = {
       {"juego2_puma_reposo_mc", 1}, {"juego2_puma_run_mc", 12},    {"juego2_puma_up_mc", 8},
       {"juego2_puma_down_mc", 8},   {"juego2_puma_choque_mc", 1},  {"juego2_puma_ganaste_mc", 20},
-      {"juego2_flor_mc", 10},       {"juego2_gotas_mc", 10},
+      {"juego2_flor_mc", 10},       {"juego2_gotas_mc", 20},
   };
   return frames;
 }

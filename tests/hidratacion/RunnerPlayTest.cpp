@@ -89,7 +89,7 @@ TEST_F(RunnerPlay, PressesOutsidePlayDoNothing) {
 }
 
 // The puma falls onto a flower placed just under its feet while it comes down from a jump.
-TEST_F(RunnerPlay, AFlowerBounceRises400Point4Over22FramesAndGivesADoubleJumpBack) {
+TEST_F(RunnerPlay, AFlowerBounceRises400Point4Over22Frames) {
   startGame();
   landFirst();
   press();
@@ -115,9 +115,6 @@ TEST_F(RunnerPlay, AFlowerBounceRises400Point4Over22FramesAndGivesADoubleJumpBac
   }
   EXPECT_EQ(rising, 22);
   EXPECT_NEAR(feet - y, 400.4, 1e-9);
-
-  // The bounce gave the double jump back, once.
-  EXPECT_FALSE(puma().jumping);  // rise over
 }
 
 TEST_F(RunnerPlay, AfterAFlowerBounceOneDoubleJumpIsAvailable) {
@@ -131,13 +128,11 @@ TEST_F(RunnerPlay, AfterAFlowerBounceOneDoubleJumpIsAvailable) {
   game->putElementoInteractivo(flor, game->escenarioX() + 13 + 200 - 61, puma().y() - 14 - 10 - 11);
   frames(2);
   ASSERT_FALSE(flor->activo);
-  ASSERT_TRUE(puma().jumping);
-  press();
-  EXPECT_DOUBLE_EQ(puma().speedY, -25);
+  ASSERT_NEAR(puma().speedY, -35 + 1.6, 1e-9);
   press();
   EXPECT_DOUBLE_EQ(puma().speedY, -25);
   frames(1);
-  press();
+  press();  // used again
   EXPECT_NEAR(puma().speedY, -23.4, 1e-9);
 }
 
@@ -170,6 +165,26 @@ TEST_F(RunnerPlay, TwoDropsNearTheDrinkingPointAreBothDrunkInOneFrame) {
   EXPECT_NEAR(startY - a->y(), 50, 1e-9);
   frames(5);
   EXPECT_DOUBLE_EQ(game->puntos(), 20);  // drunk once
+}
+
+// The bonus comes from the gauge as the drink's own +1 leaves it.
+TEST_F(RunnerPlay, ADropIsWorthTenPlusTheBonusOfTheEnergyAfterItsDrink) {
+  struct Case {
+    double before;
+    double points;
+  };
+  const Case cases[] = {{3, 10}, {4, 11}, {9, 12}, {14, 13}, {18, 13}, {19, 14}, {20, 14}};
+  for (const auto& c : cases) {
+    startGame();
+    withoutLevelDrops();
+    landFirst();
+    game->energia()->setEnergia(c.before);
+    auto gota = std::make_shared<ElementoComidaGotaMC>();
+    game->putElementoComida(gota, game->escenarioX() + 13 + 232 - 16, puma().y() - 45 - 20);
+    frames(1);
+    ASSERT_EQ(gota->status, ElementoComidaMC::STATUS_ANIM_COMIDO) << "energy " << c.before;
+    EXPECT_DOUBLE_EQ(game->puntos(), c.points) << "energy " << c.before;
+  }
 }
 
 TEST_F(RunnerPlay, EnergyDrainsFromTheTenthFrameAfterADrink) {

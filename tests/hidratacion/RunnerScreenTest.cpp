@@ -9,6 +9,7 @@
 #include "data/AppData.h"
 #include "events/GlobalEvent.h"
 #include "sections/hidratacion/elementos/ElementoComidaMC.h"
+#include "sections/hidratacion/elementos/ElementoInteractivoMC.h"
 
 namespace {
 using runnertest::closeInstructions;
@@ -41,6 +42,8 @@ TEST(RunnerScreen, TheTopicScreensGameButtonOpensTheRunnerWithItsHeaderAndInstru
   EXPECT_EQ(SoundManager::currentLoop()->soundId(), "loop_arcade2.mp3");
   // First visit ever: the flag is saved before the pages show.
   EXPECT_TRUE(AppData::HIDRATACION_INSTRUCCIONES);
+  EXPECT_NE(screentest::saveFileBytes().find("\"hidratacionInstrucciones\":\"1\""), std::string::npos)
+      << screentest::saveFileBytes();
   auto window = runnertest::topWindow(app);
   ASSERT_TRUE(window);
   EXPECT_EQ(window->windowName, "instrucciones");
@@ -74,11 +77,16 @@ TEST(RunnerScreen, APressOnThePauseButtonJumpsBeforeThePauseOpens) {
 }
 
 // The plan is worked out from the level's data with the package's real picture sizes; the player
-// then plays it through the real screen, pressing on the planned frames.
+// then plays it through the real screen, pressing on the planned frames, clears every cactus and
+// is told it won.
 TEST(RunnerScreen, APlayerPressingOnPlannedFramesWinsTheLevel) {
   App app;
   auto* screen = reachRunner(app);
   ASSERT_TRUE(screen);
+  std::vector<Params> endWindows;
+  auto listening = Globals::getInstance().connect<GlobalEvent>(GlobalEvent::ON_OPEN_WINDOW, [&](GlobalEvent& e) {
+    if (e.windowName == "finJuego") endWindows.push_back(e.windowParams);
+  });
   runnertest::RunPlanner planner;
   const auto plan = planner.plan();
   ASSERT_TRUE(plan) << "the level cannot be won with these picture sizes";
@@ -97,6 +105,30 @@ TEST(RunnerScreen, APlayerPressingOnPlannedFramesWinsTheLevel) {
             << " presses\n";
   EXPECT_GT(game.puntos(), 0);
   EXPECT_EQ(AppData::getBestScore(AppData::GAME_HIDRATACION), game.puntos());
+  int cacti = 0;
+  for (const auto& child : game.holder("elementosInteractivosHolder_mc")->children()) {
+    auto cactus = std::dynamic_pointer_cast<ElementoInteractivoMC>(child);
+    if (!cactus || cactus->esFlor()) continue;
+    ++cacti;
+    EXPECT_TRUE(cactus->activo) << "a cactus touched at world x " << cactus->x();
+  }
+  EXPECT_EQ(cacti, 5);
+  ASSERT_EQ(endWindows.size(), 1u);
+  EXPECT_EQ(endWindows[0]["texto"], SectionJuegoHidratacionMC::TEXTO_GANADO_MEJOR);
+  EXPECT_EQ(endWindows[0]["titulo"], "TRAVALIO");
+
+  // The same run again only equals the best: still a win, without the new best.
+  auto fin = screentest::waitForWindow(app, "finJuego");
+  ASSERT_TRUE(fin);
+  screentest::pressControl(app, *fin, "btnReintentar_mc");
+  ASSERT_TRUE(app.tickUntil([&] {
+    auto* again = app.sectionAs<SectionJuegoHidratacionMC>();
+    return again && again->juego()->gameStatus == GameBaseMC::STATUS_PLAYING && !Globals::onProgress();
+  }));
+  ASSERT_TRUE(runnertest::playPlanned(app, *app.sectionAs<SectionJuegoHidratacionMC>()->juego(), *plan, 2000));
+  ASSERT_EQ(endWindows.size(), 2u);
+  EXPECT_EQ(endWindows[1]["puntos"], endWindows[0]["puntos"]);
+  EXPECT_EQ(endWindows[1]["texto"], SectionJuegoHidratacionMC::TEXTO_GANADO);
 }
 
 // Without a press the puma drinks the first drops on the ground, then runs into the water.

@@ -12,6 +12,8 @@
 #include "TourFixture.h"
 #include "data/AppData.h"
 #include "runtime/Random.h"
+#include "sections/SectionJuegoAlimentacionMC.h"
+#include "sections/SectionJuegoHidratacionMC.h"
 #include "sections/SectionTriviaMC.h"
 #include "sections/trivia/TriviaOpcionMC.h"
 #include "windows/OrvanWindowMC.h"
@@ -82,15 +84,22 @@ TEST_P(Tour, GameWindows) {
        {{"puntos", 120},
         {"bestScore", 123456},
         {"titulo", "ZUMBELO"},
-        {"texto", "Vas por buen camino, volvé a intentarlo para mejorar tu alimentación."}},
+        {"texto", SectionJuegoAlimentacionMC::TEXTO_OTRO}},
        "52_finjuego_frutas");
   show("finJuego",
        {{"puntos", 43210},
         {"bestScore", 43210},
         {"titulo", "TRAVALIO"},
-        {"texto", "Muy bien, tu hidratación está cada vez mejor. ¡Seguí así!"},
+        {"texto", SectionJuegoMC::TEXTO_MEJOR},
         {"puntosType", WindowFinJuegoMC::PUNTOS_TYPE_GOTAS}},
        "53_finjuego_gotas");
+  show("finJuego",
+       {{"puntos", 420},
+        {"bestScore", 420},
+        {"titulo", "TRAVALIO"},
+        {"texto", SectionJuegoHidratacionMC::TEXTO_GANADO_MEJOR},
+        {"puntosType", WindowFinJuegoMC::PUNTOS_TYPE_GOTAS}},
+       "53_finjuego_ganado");
   show("finJuego", Params::object(), "53_finjuego_sin_datos");
 
   auto offer = Globals::openWindow("vidaExtra", {{"vidas", 3}});

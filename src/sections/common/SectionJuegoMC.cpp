@@ -128,7 +128,7 @@ void SectionJuegoMC::showFinJuego() {
   Params params = {{"puntos", puntos},
                    {"bestScore", AppData::getBestScore(datos_.nombre)},
                    {"titulo", datos_.titulo},
-                   {"texto", puntos > before ? datos_.textoMejor : datos_.textoOtro}};
+                   {"texto", textoFin(puntos > before)}};
   if (datos_.puntosType) params["puntosType"] = *datos_.puntosType;
   openWindowThen("finJuego", params, [this](const Params& result) {
     if (is(result, RESULT_REINTENTAR)) {
@@ -138,6 +138,8 @@ void SectionJuegoMC::showFinJuego() {
     }
   });
 }
+
+std::string SectionJuegoMC::textoFin(bool mejor) const { return mejor ? datos_.textoMejor : datos_.textoOtro; }
 
 void SectionJuegoMC::openWindowThen(const std::string& name, const Params& params, WindowClosed then) {
   disable();

@@ -17,6 +17,10 @@ class GameBaseMC;
 // game or the trivia question. Each screen tells which game it hosts and where it leads.
 class SectionJuegoMC : public OrvanSectionMC {
  public:
+  // The praise for a new best score, for every game: it praises the playing, which is what a
+  // score measures. Its last two words never part.
+  static constexpr const char* TEXTO_MEJOR = "Muy bien, cada vez jugás mejor. ¡Seguí\u00A0así!";
+
   struct Juego {
     std::string nombre;  // the game's name in the progress store
     std::string seccion;  // this screen's own name, opened again for a new game
@@ -43,6 +47,8 @@ class SectionJuegoMC : public OrvanSectionMC {
   virtual void addGameListeners(rt::Connections&) {}
   // The game has ended; by default the end-of-game window follows at once.
   virtual void onGameEnded();
+  // The end window's message: the praise after a new best score, the encouragement otherwise.
+  virtual std::string textoFin(bool mejor) const;
 
   // Attaching again replaces, never doubles.
   void attachGameListeners();

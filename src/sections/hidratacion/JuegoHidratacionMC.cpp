@@ -88,9 +88,9 @@ void JuegoHidratacionMC::init() {
 }
 
 void JuegoHidratacionMC::placeEdges() {
-  const auto widen = [](const std::shared_ptr<TexturaMC>& strip, double period) {
-    if (strip && strip->fillWidth() != Globals::APP_WIDTH + period)
-      strip->setSize(Globals::APP_WIDTH + period, strip->fillHeight(), std::nullopt, HidratacionAssets::ANTIALIAS);
+  const auto widen = [this](const std::shared_ptr<TexturaMC>& strip, double period) {
+    if (strip && strip->fillWidth() != viewWidth() + period)
+      strip->setSize(viewWidth() + period, strip->fillHeight(), std::nullopt, HidratacionAssets::ANTIALIAS);
   };
   widen(montanas_, MONTANAS_PERIOD);
   widen(aguaBottom_, AGUA_PERIOD);
@@ -98,26 +98,23 @@ void JuegoHidratacionMC::placeEdges() {
   if (energia_ && timer_) placeGauges();
 }
 
-// Under the header, where they hang on a narrow display, the gauges lie over the puma's column:
-// its upper platforms and its jumps pass behind them, and on a band shorter than the design the
-// game's bottom stays on the visible bottom, which brings those platforms up to just under the
-// header. Wherever the header's row is whole, its right end is free: the gauges go there.
+double JuegoHidratacionMC::viewWidth() const { return Globals::APP_WIDTH / scaleX(); }
+
+rt::Point JuegoHidratacionMC::fromDesign(rt::Point p) const { return {(p.x - x()) / scaleX(), (p.y - y()) / scaleY()}; }
+
+// Under the header, where they hang at their first places, the gauges lie over the puma's
+// column: its upper platforms and its jumps pass behind them. They keep to the right of it, at one
+// size on screen whatever the game's own scale.
 void JuegoHidratacionMC::placeGauges() {
-  if (Globals::APP_WIDTH < Globals::DEFAULT_WIDTH) {
-    energia_->setScale(1);
-    timer_->setScale(1);
-    energia_->setPosition(Globals::leftEdge() + ENERGIA_FROM_LEFT, Globals::topEdge() + ENERGIA_FROM_TOP);
-    timer_->setPosition(Globals::rightEdge() - TIMER_FROM_RIGHT, Globals::topEdge() + TIMER_FROM_TOP);
-    return;
-  }
-  // The visible top-right corner in the game's own coordinates: the screen has moved the game.
-  const rt::Point corner{Globals::rightEdge(), Globals::topEdge() - y()};
-  const auto hang = [&corner](rt::DisplayObject& gauge, rt::Point offset) {
-    gauge.setScale(GAUGES_IN_HEADER_SCALE);
-    gauge.setPosition(corner.x + offset.x, corner.y + offset.y);
+  const bool headerWhole = Globals::APP_WIDTH >= Globals::DEFAULT_WIDTH;
+  const double scale = headerWhole ? GAUGES_IN_HEADER_SCALE : 1;
+  const auto hang = [this, scale](rt::DisplayObject& gauge, rt::Point fromCorner) {
+    const rt::Point p = fromDesign({Globals::rightEdge() + fromCorner.x, Globals::topEdge() + fromCorner.y});
+    gauge.setScale(scale / scaleX());
+    gauge.setPosition(p.x, p.y);
   };
-  hang(*energia_, ENERGIA_IN_HEADER);
-  hang(*timer_, TIMER_IN_HEADER);
+  hang(*energia_, headerWhole ? ENERGIA_IN_HEADER : ENERGIA_UNDER_HEADER);
+  hang(*timer_, headerWhole ? TIMER_IN_HEADER : TIMER_UNDER_HEADER);
 }
 
 std::shared_ptr<TexturaMC> JuegoHidratacionMC::makeStrip(const rt::PicturePtr& pattern, double width, double height,
@@ -136,9 +133,9 @@ void JuegoHidratacionMC::buildLevel() {
   interactivos_.clear();
   animaciones_.clear();
   if (HidratacionData::SHOW_MONTANAS)
-    montanas_ = makeStrip(HidratacionAssets::MONTANAS, Globals::APP_WIDTH + MONTANAS_PERIOD, MONTANAS_HEIGHT, MONTANAS);
-  aguaBottom_ = makeStrip(HidratacionAssets::AGUA_BOTTOM, Globals::APP_WIDTH + AGUA_PERIOD, AGUA_BOTTOM_HEIGHT, AGUA_BOTTOM);
-  aguaTop_ = makeStrip(HidratacionAssets::AGUA_TOP, Globals::APP_WIDTH + AGUA_PERIOD, AGUA_TOP_HEIGHT, AGUA_TOP);
+    montanas_ = makeStrip(HidratacionAssets::MONTANAS, viewWidth() + MONTANAS_PERIOD, MONTANAS_HEIGHT, MONTANAS);
+  aguaBottom_ = makeStrip(HidratacionAssets::AGUA_BOTTOM, viewWidth() + AGUA_PERIOD, AGUA_BOTTOM_HEIGHT, AGUA_BOTTOM);
+  aguaTop_ = makeStrip(HidratacionAssets::AGUA_TOP, viewWidth() + AGUA_PERIOD, AGUA_TOP_HEIGHT, AGUA_TOP);
   for (const auto& fila : NivelHidratacion::filas()) place(fila);
   const auto byX = [](const ElementoPtr& a, const ElementoPtr& b) { return sortElementos(*a, *b) < 0; };
   std::stable_sort(current_.begin(), current_.end(), byX);
@@ -221,7 +218,7 @@ int JuegoHidratacionMC::sortElementos(const ElementoMC& a, const ElementoMC& b) 
 
 bool JuegoHidratacionMC::inView(const ElementoMC& elemento) const {
   const double left = elemento.screenX();
-  return left + elemento.width() >= 0 && left <= Globals::APP_WIDTH + elementsMargin;
+  return left + elemento.width() >= 0 && left <= viewWidth() + elementsMargin;
 }
 
 void JuegoHidratacionMC::bringIntoView(const ElementoPtr& elemento) {

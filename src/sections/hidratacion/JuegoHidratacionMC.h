@@ -27,15 +27,15 @@ class JuegoHidratacionMC : public GameBaseMC {
   static constexpr double AGUA_PERIOD = 364;
   static constexpr double AGUA_BOTTOM_HEIGHT = 13;
   static constexpr double AGUA_TOP_HEIGHT = 71;
-  static constexpr double ENERGIA_FROM_LEFT = 19;
-  static constexpr double ENERGIA_FROM_TOP = 154;
-  static constexpr double TIMER_FROM_RIGHT = 210;
-  static constexpr double TIMER_FROM_TOP = 142;
-  // Where the gauges go when the header's row is whole: in its right end, from the visible
-  // top-right corner, their pills brought to the header pills' height.
+  // Where the gauges go, from the visible top-right corner. When the header's row is whole: in
+  // its right end, their pills brought to the header pills' height.
   static constexpr double GAUGES_IN_HEADER_SCALE = 0.84;
   static constexpr rt::Point ENERGIA_IN_HEADER{-397, -46};
   static constexpr rt::Point TIMER_IN_HEADER{-170, -56};
+  // When it is cut short: one over the other just under it, right of the puma's column and above
+  // the highest drop.
+  static constexpr rt::Point ENERGIA_UNDER_HEADER{-261, 8};
+  static constexpr rt::Point TIMER_UNDER_HEADER{-201, 66};
   static constexpr double DRINK_DISTANCE = 50;
   static constexpr double GOTA_VOLUME = 0.5;
 
@@ -45,8 +45,10 @@ class JuegoHidratacionMC : public GameBaseMC {
   void startGame() override;
 
   // The gauges from the visible corners and the strips one period wider than the visible width;
-  // again when the visible region changes. The game's own y must already be set.
+  // again when the visible region changes. The game's own place and scale must already be set.
   void placeEdges();
+  // The visible width in the game's own units.
+  double viewWidth() const;
 
   double escenarioX() const { return escenarioX_; }
   void setEscenarioX(double value);
@@ -93,6 +95,8 @@ class JuegoHidratacionMC : public GameBaseMC {
 
  private:
   void placeGauges();
+  // A point of the design area in the game's own coordinates.
+  rt::Point fromDesign(rt::Point p) const;
   void buildLevel();
   std::shared_ptr<TexturaMC> makeStrip(const rt::PicturePtr& pattern, double width, double height,
                                        std::string_view layer);

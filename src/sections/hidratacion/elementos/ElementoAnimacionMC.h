@@ -15,6 +15,7 @@ class ElementoAnimacionMC : public ElementoMC {
 
   bool ended = false;
   void nextFrame();
+  const rt::MovieClipPtr& clip() const { return clip_; }
 
  private:
   std::string kind_;

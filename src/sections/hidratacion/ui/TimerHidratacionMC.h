@@ -1,7 +1,8 @@
 #pragma once
 #include "runtime/MovieClip.h"
 
-// Counts the played frames and shows the time left, 60 down to 0.
+// Counts the played frames and shows the seconds left, 30 down to 0; its count of time left runs
+// from 60 down to 0.
 class TimerHidratacionMC : public rt::MovieClip {
  public:
   // What follows the number on the display.
