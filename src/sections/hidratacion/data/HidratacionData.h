@@ -25,8 +25,8 @@ class HidratacionData {
   static constexpr unsigned MAX_ENERGIA = 20;
   static constexpr unsigned TIEMPO_FRS_TOTAL = 900;
   static constexpr unsigned TIEMPO_COUNT_TOTAL = 60;
-  // The game ticks 30 times a second whatever the display does: the 900 frames last 30 s.
-  static constexpr unsigned FRAMES_POR_SEGUNDO = 30;
+  // The game's ticks in a second: the 900 frames last 30 s.
+  static constexpr unsigned FRAMES_POR_SEGUNDO = settings::kFrameRate;
   static constexpr unsigned FRAMES_DECREASE_ENERGIA = 10;
   static constexpr double ENERGIA_FRAME = -0.01;
 
