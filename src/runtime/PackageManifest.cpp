@@ -234,6 +234,12 @@ std::shared_ptr<const TextDefinition> readText(const Fields& f) {
   if (!colour) f.fail("field 'color' must be a colour \"#RRGGBB\"");
   t->color = *colour;
   t->bold = f.boolean("bold", false);
+  if (f.has("outline")) {
+    auto ring = Color::fromHex(f.text("outline", true));
+    if (!ring) f.fail("field 'outline' must be a colour \"#RRGGBB\"");
+    t->outlineColor = *ring;
+    t->outlineWidth = f.positive("outlineWidth");
+  }
   t->align = oneOf(f, "align", {{"left", TextAlign::Left}, {"center", TextAlign::Center}, {"right", TextAlign::Right}},
                    TextAlign::Left);
   t->multiline = f.boolean("multiline", false);

@@ -24,6 +24,7 @@ TextFieldPtr createTextField(const TextDefinition& d) {
   field->setSize(d.size);
   field->setColor(d.color);
   field->setBold(d.bold);
+  field->setOutline(d.outlineWidth, d.outlineColor);
   field->setAlign(d.align);
   field->setMultiline(d.multiline && !d.editable);
   field->setWordWrap(d.wordWrap);

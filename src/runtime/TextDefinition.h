@@ -16,6 +16,9 @@ struct TextDefinition {
   double size = 12;
   Color color;
   bool bold = false;
+  // A ring around the glyphs of a one-line field; none when its width is 0.
+  double outlineWidth = 0;
+  Color outlineColor;
   TextAlign align = TextAlign::Left;
   bool multiline = false;
   bool wordWrap = false;

@@ -19,6 +19,22 @@ int pixelSizeFor(double size, double pixelsPerUnit) {
   return static_cast<int>(std::lround(size * pixelsPerUnit));
 }
 
+// The line drawn with a ring of `ring` pixels in its own colour, the glyphs laid over it: the
+// image is `ring` pixels larger on every side.
+SDL_Surface* renderRinged(TTF_Font* font, const char* line, SDL_Color fill, SDL_Color ringColour, int ring) {
+  TTF_SetFontOutline(font, ring);
+  SDL_Surface* back = TTF_RenderUTF8_Blended(font, line, ringColour);
+  TTF_SetFontOutline(font, 0);
+  if (!back) return nullptr;
+  SurfacePtr front(TTF_RenderUTF8_Blended(font, line, fill));
+  if (front) {
+    SDL_Rect at{ring, ring, front->w, front->h};
+    SDL_SetSurfaceBlendMode(front.get(), SDL_BLENDMODE_BLEND);
+    SDL_BlitSurface(front.get(), nullptr, back, &at);
+  }
+  return back;
+}
+
 int ttfAlign(TextAlign align) {
   switch (align) {
     case TextAlign::Center:
@@ -66,6 +82,13 @@ void TextField::setSize(double size) {
 void TextField::setColor(Color color) {
   if (color == color_) return;
   color_ = color;
+  changed();
+}
+
+void TextField::setOutline(double width, Color color) {
+  if (width == outlineWidth_ && color == outlineColor_) return;
+  outlineWidth_ = width;
+  outlineColor_ = color;
   changed();
 }
 
@@ -165,7 +188,13 @@ void TextField::refreshIfFontsChanged() {
 RasterImage TextField::produceImage(RasterScale scale) {
   const double pixelsPerUnit = scale.y > 0 ? scale.y : scale.x;
   if (pixelsPerUnit <= 0) return {};
-  return placeImage(renderText(pixelSizeFor(size_, pixelsPerUnit)), pixelsPerUnit);
+  const int pixelSize = pixelSizeFor(size_, pixelsPerUnit);
+  return placeImage(renderText(pixelSize), pixelsPerUnit, ringPixels(pixelSize) / pixelsPerUnit);
+}
+
+int TextField::ringPixels(int pixelSize) const {
+  if (outlineWidth_ <= 0 || multiline_ || size_ <= 0) return 0;
+  return std::max(1, static_cast<int>(std::lround(outlineWidth_ * pixelSize / size_)));
 }
 
 SurfacePtr TextField::renderText(int pixelSize) const {
@@ -174,30 +203,40 @@ SurfacePtr TextField::renderText(int pixelSize) const {
   if (!font) return nullptr;
   const SDL_Color colour{color_.r, color_.g, color_.b, 255};
   TTF_SetFontWrappedAlign(font, ttfAlign(align_));
-  SDL_Surface* surface = multiline_ ? TTF_RenderUTF8_Blended_Wrapped(font, lines.c_str(), colour, 0)
-                                    : TTF_RenderUTF8_Blended(font, lines.c_str(), colour);
+  const int ring = ringPixels(pixelSize);
+  SDL_Surface* surface = nullptr;
+  if (multiline_) {
+    surface = TTF_RenderUTF8_Blended_Wrapped(font, lines.c_str(), colour, 0);
+  } else if (ring > 0) {
+    const SDL_Color ringColour{outlineColor_.r, outlineColor_.g, outlineColor_.b, 255};
+    surface = renderRinged(font, lines.c_str(), colour, ringColour, ring);
+  } else {
+    surface = TTF_RenderUTF8_Blended(font, lines.c_str(), colour);
+  }
   if (!surface) return nullptr;
   SurfacePtr owned(surface);
   if (surface->format->format == SDL_PIXELFORMAT_ARGB8888) return owned;
   return toArgb(surface);
 }
 
-RasterImage TextField::placeImage(SurfacePtr surface, double pixelsPerUnit) {
+// An outlined line's image reaches `outline` units past its glyphs on every side: the glyphs
+// are aligned, the ring hangs out around them.
+RasterImage TextField::placeImage(SurfacePtr surface, double pixelsPerUnit, double outline) {
   if (!surface) {
     lineEndX_ = alignedX(0);
     return {};
   }
   double contentWidth = surface->w / pixelsPerUnit;
   const double innerWidth = boxWidth() - 2 * kGutter;
-  double x = alignedX(contentWidth);
+  double x = alignedX(contentWidth - 2 * outline) - outline;
   if (cutsAtBox() && contentWidth > innerWidth) {
     const int keep = std::clamp(static_cast<int>(std::floor(innerWidth * pixelsPerUnit)), 1, surface->w);
     surface = columns(surface.get(), showsLineEnd() ? surface->w - keep : 0, keep);
     contentWidth = keep / pixelsPerUnit;
     x = kGutter;
   }
-  lineEndX_ = x + contentWidth;
-  return {std::move(surface), {x, kGutter}, pixelsPerUnit, pixelsPerUnit};
+  lineEndX_ = x + contentWidth - outline;
+  return {std::move(surface), {x, kGutter - outline}, pixelsPerUnit, pixelsPerUnit};
 }
 
 double TextField::alignedX(double contentWidth) const {

@@ -39,6 +39,11 @@ class TextField : public DisplayObject {
   void setBold(bool bold);
   TextAlign align() const { return align_; }
   void setAlign(TextAlign align);
+  // A ring of `width` design units around every glyph, in its own colour (0: none). One-line
+  // fields only.
+  double outlineWidth() const { return outlineWidth_; }
+  Color outlineColor() const { return outlineColor_; }
+  void setOutline(double width, Color color);
 
   // The box. With AutoSize::Left the box follows the text and these read the size it took.
   double boxWidth() const;
@@ -84,8 +89,10 @@ class TextField : public DisplayObject {
   void forgetLayout();
   RasterImage produceImage(RasterScale scale);
   SurfacePtr renderText(int pixelSize) const;
-  RasterImage placeImage(SurfacePtr surface, double pixelsPerUnit);
+  RasterImage placeImage(SurfacePtr surface, double pixelsPerUnit, double outline);
   double alignedX(double contentWidth) const;
+  // The outline's width in pixels at a font size in pixels; 0 when there is none.
+  int ringPixels(int pixelSize) const;
   bool cutsAtBox() const;
   void refreshIfFontsChanged();
 
@@ -95,6 +102,8 @@ class TextField : public DisplayObject {
   Color color_;
   bool bold_ = false;
   TextAlign align_ = TextAlign::Left;
+  double outlineWidth_ = 0;
+  Color outlineColor_;
   double boxWidth_ = 100;
   double boxHeight_ = 100;
   AutoSize autoSize_ = AutoSize::None;

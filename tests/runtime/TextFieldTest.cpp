@@ -239,6 +239,45 @@ TEST_F(TextFieldTest, AccentsOnCapitalsAreDrawnInsideTheBox) {
   EXPECT_LT(b.bottom, accented->boxHeight());
 }
 
+// The ring lies around the glyphs, which stay where they were and keep their own colour inside it.
+TEST_F(TextFieldTest, AnOutlineRingsTheGlyphsWithoutMovingThem) {
+  for (double scale : {1.0, 2.0}) {
+    HeadlessStage h{static_cast<int>(220 * scale), static_cast<int>(120 * scale)};
+    texttest::whiten(h);
+    auto root = std::make_shared<rt::Container>();
+    root->setScale(scale);
+    h.stage().addChild(root);
+    auto plain = field("HOLA", 30, true);
+    auto ringed = field("HOLA", 30, true);
+    ringed->setColor(rt::Color::fromRgb(0xFFFFFF));
+    ringed->setOutline(4, rt::Color::fromRgb(0x000000));
+    for (auto& f : {plain, ringed}) {
+      f->setAlign(rt::TextAlign::Center);
+      f->setBoxSize(200, 50);
+      root->addChild(f);
+    }
+    plain->setPosition(10, 0);
+    ringed->setPosition(10, 60);
+    const auto frame = h.capture();
+    const int half = static_cast<int>(60 * scale);
+    const Ink glyphs = inkIn(frame.get(), {0, 0, frame->w, half});
+    const Ink ring = inkIn(frame.get(), {0, half, frame->w, frame->h - half});
+    ASSERT_TRUE(glyphs.any() && ring.any()) << scale;
+    const double r = 4 * scale, slack = 1.5;
+    EXPECT_NEAR(ring.left, glyphs.left - r, slack) << scale;
+    EXPECT_NEAR(ring.right, glyphs.right + r, slack) << scale;
+    EXPECT_NEAR(ring.top - half, glyphs.top - r, slack) << scale;
+    EXPECT_NEAR(ring.bottom - half, glyphs.bottom + r, slack) << scale;
+    // Inside the H's left stem the white glyph shows through its ring.
+    const int y = (glyphs.top + glyphs.bottom) / 2 - static_cast<int>(6 * scale);
+    const Ink stem = inkIn(frame.get(), {glyphs.left, y, static_cast<int>(12 * scale), 1});
+    ASSERT_TRUE(stem.any());
+    const int inside = (stem.left + stem.right) / 2;
+    EXPECT_LT(texttest::red(frame.get(), inside, y), 128) << "the plain H is dark there";
+    EXPECT_GE(texttest::red(frame.get(), inside, y + half), 128) << "the ringed H is white there, scale " << scale;
+  }
+}
+
 TEST_F(TextFieldTest, DefinitionBuildsTheFieldItDescribes) {
   rt::TextDefinition d;
   d.width = 300;
@@ -247,8 +286,12 @@ TEST_F(TextFieldTest, DefinitionBuildsTheFieldItDescribes) {
   d.size = 28;
   d.color = rt::Color::fromRgb(0x224466);
   d.bold = true;
+  d.outlineWidth = 3;
+  d.outlineColor = rt::Color::fromRgb(0x101010);
   d.align = rt::TextAlign::Center;
   const auto f = rt::createTextField(d);
+  EXPECT_EQ(f->outlineWidth(), 3);
+  EXPECT_EQ(f->outlineColor(), d.outlineColor);
   EXPECT_EQ(f->text(), d.text);
   EXPECT_EQ(f->boxWidth(), 300);
   EXPECT_EQ(f->color(), d.color);

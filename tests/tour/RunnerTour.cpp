@@ -1,6 +1,7 @@
 // The runner in the tour: a game played to a win on frames planned from its level, with shots of
 // the start, a jump over a cactus, a flower bounce, the crash blinking, a drink with the gauge
-// half full and the win; then a game without presses for the splash.
+// half full and the win; then a game without presses for the splash. Besides the tour's shapes,
+// a classroom monitor's 5:4 and a portrait tablet.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -39,7 +40,9 @@ bool drinkingHalfFull(JuegoHidratacionMC& game) {
 }
 }  // namespace
 
-TEST_P(Tour, Runner) {
+class RunnerTour : public Tour {};
+
+TEST_P(RunnerTour, Runner) {
   shelltest::App app(GetParam().width, GetParam().height);
   auto* screen = runnertest::reachRunner(app);
   ASSERT_TRUE(screen);
@@ -92,5 +95,12 @@ TEST_P(Tour, Runner) {
   app.h.tick(5);
   shoot(app, "65_runner_splash");
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, RunnerTour,
+                         ::testing::Values(Shape{1024, 768}, Shape{1920, 1080}, Shape{2340, 1080}, Shape{1280, 1024},
+                                           Shape{768, 1024}),
+                         [](const auto& testInfo) {
+                           return std::to_string(testInfo.param.width) + "x" + std::to_string(testInfo.param.height);
+                         });
 
 }  // namespace tour

@@ -209,12 +209,15 @@ void SymbolChecker::checkShape(const std::string& name, const SourceSymbol& symb
 
 void SymbolChecker::checkText(const std::string& name, const SourceSymbol& symbol) {
   Fields f(symbol.definition, out_, symbol.file, name);
-  f.allowOnly({"kind", "width", "height", "text", "font", "size", "color", "bold", "align", "multiline", "wordWrap",
-               "autoSize", "editable", "maxChars", "restrict", "selectable"});
+  f.allowOnly({"kind", "width", "height", "text", "font", "size", "color", "bold", "outline", "outlineWidth", "align",
+               "multiline", "wordWrap", "autoSize", "editable", "maxChars", "restrict", "selectable"});
   f.number("width", true, 1, 16384);
   f.number("height", true, 1, 16384);
   f.number("size", true, 1, 1000);
   f.colour("color", true);
+  f.colour("outline", false);
+  f.number("outlineWidth", f.has("outline"), 0.5, 100);
+  if (f.has("outlineWidth") && !f.has("outline")) f.problem("\"outlineWidth\" needs an \"outline\" colour");
   f.text("text", false);
   f.text("font", false);
   f.text("restrict", false);
