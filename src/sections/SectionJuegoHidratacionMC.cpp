@@ -11,6 +11,8 @@
 
 namespace {
 constexpr double BACKGROUND_HALF_WIDTH = 512;
+// A 3:4 tablet's visible width.
+constexpr double NARROWEST_VIEW = 576;
 }  // namespace
 
 SectionJuegoHidratacionMC::SectionJuegoHidratacionMC()
@@ -61,13 +63,15 @@ void SectionJuegoHidratacionMC::init() {
 // The background's bottom lies on the bottom of the visible area. The game plays in the band
 // a 4:3 display shows under the header: a shorter visible area shrinks the game until that band
 // fits between the header and the bottom, and a narrower one starts the game at its left edge, so
-// the puma and what it can reach are in sight on every shape.
+// the puma and what it can reach are in sight on every shape. Narrower than a 3:4 tablet, the
+// game shrinks to show as much of the way ahead as there, the gauges in the sky above the band.
 void SectionJuegoHidratacionMC::placeEdges() {
   const double y = Globals::bottomEdge() - Globals::DEFAULT_HEIGHT;
   if (auto fondo = getChildByName("fondo_mc")) fondo->setPosition(Globals::DEFAULT_WIDTH / 2 - BACKGROUND_HALF_WIDTH, y);
   if (!juego_) return;
   const double band = Globals::DEFAULT_HEIGHT - Globals::HEADER_HEIGHT;
-  const double scale = std::min(1.0, (Globals::APP_HEIGHT - Globals::HEADER_HEIGHT) / band);
+  const double scale =
+      std::min({1.0, (Globals::APP_HEIGHT - Globals::HEADER_HEIGHT) / band, Globals::APP_WIDTH / NARROWEST_VIEW});
   juego_->setScale(scale);
   juego_->setPosition(Globals::leftEdge(), Globals::bottomEdge() - Globals::DEFAULT_HEIGHT * scale);
   // A shape change once the game is built: its gauges and strips follow the new visible region.

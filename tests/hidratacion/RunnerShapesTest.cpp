@@ -1,4 +1,4 @@
-// The runner from portrait to the widest phone, through the real screen with the built packages:
+// The runner from a portrait phone to the widest one, through the real screen with the built packages:
 // for a whole planned game, the puma and everything still ahead of it to drink, dodge or bounce on
 // stay in sight under the header and clear of the gauges, elements show as soon as they come in,
 // and the backgrounds cover the display.
@@ -146,7 +146,7 @@ TEST_P(RunnerShapes, APlannedGameKeepsThePumaAndWhatIsAheadOfItInSightOverWholeB
 
 INSTANTIATE_TEST_SUITE_P(Shapes, RunnerShapes,
                          ::testing::Values(Shape{2340, 1080}, Shape{1920, 1080}, Shape{1280, 1024}, Shape{1024, 768},
-                                           Shape{768, 1024}),
+                                           Shape{768, 1024}, Shape{1080, 2340}),
                          [](const auto& testInfo) {
                            return std::to_string(testInfo.param.width) + "x" + std::to_string(testInfo.param.height);
                          });

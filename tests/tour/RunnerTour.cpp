@@ -1,7 +1,7 @@
 // The runner in the tour: a game played to a win on frames planned from its level, with shots of
 // the start, a jump over a cactus, a flower bounce, the crash blinking, a drink with the gauge
 // half full and the win; then a game without presses for the splash. Besides the tour's shapes,
-// a classroom monitor's 5:4 and a portrait tablet.
+// a classroom monitor's 5:4, a portrait tablet and a portrait phone.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,7 +16,7 @@
 namespace tour {
 
 namespace {
-// All of the puma below the header: a short band puts the tops of high jumps behind it.
+// All of the puma below the header.
 bool seenWhole(const PersonajeHidratacionMC& puma) {
   return puma.getBounds(nullptr).y >= Globals::HEADER_HEIGHT * Globals::APP_SCALE;
 }
@@ -98,7 +98,7 @@ TEST_P(RunnerTour, Runner) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, RunnerTour,
                          ::testing::Values(Shape{1024, 768}, Shape{1920, 1080}, Shape{2340, 1080}, Shape{1280, 1024},
-                                           Shape{768, 1024}),
+                                           Shape{768, 1024}, Shape{1080, 2340}),
                          [](const auto& testInfo) {
                            return std::to_string(testInfo.param.width) + "x" + std::to_string(testInfo.param.height);
                          });
