@@ -82,6 +82,9 @@ std::unique_ptr<Display> Display::open(const DisplayOptions& options) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // A press that comes with the window getting the focus back counts: SDL would drop one that it
+  // reads in the same poll as the focus, and a child taps once, as soon as the game shows again.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   // Where no window manager grants full screen (a kiosk, a bare X session) the window keeps the

@@ -122,6 +122,37 @@ TEST(PixelDensity, MouseEventsFromTheWindowReachTheObjectAtTheirPixel) {
   EXPECT_DOUBLE_EQ(h.stage().pointerPosition().y, at.y);
 }
 
+// Another window closes, the game gets the focus back and the child taps at once: SDL reads the
+// focus and the press in one poll and, unless told otherwise, drops the press as the click that
+// focused the window. Neither SDL nor the stage may lose it.
+TEST(Display, APressThatArrivesWithTheFocusCounts) {
+  HeadlessStage h{400, 300};
+  ASSERT_TRUE(h.display());
+  EXPECT_TRUE(SDL_GetHintBoolean(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, SDL_FALSE));
+
+  auto target = std::make_shared<rt::Shape>();
+  rt::ShapeStyle style;
+  style.fill = rt::Color{10, 20, 30};
+  target->addRect({0, 0, 400, 300}, style);
+  h.stage().addChild(target);
+  int clicks = 0;
+  target->addEventListener(rt::PointerEvent::CLICK, [&](rt::Event&) { ++clicks; });
+  std::vector<SDL_Event> events(4);
+  events[0].type = events[1].type = SDL_WINDOWEVENT;
+  events[0].window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  events[1].window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  events[2].type = SDL_MOUSEBUTTONDOWN;
+  events[3].type = SDL_MOUSEBUTTONUP;
+  for (int i : {2, 3}) {
+    events[i].button.button = SDL_BUTTON_LEFT;
+    events[i].button.x = 200;
+    events[i].button.y = 150;
+  }
+  for (auto& e : events) SDL_PushEvent(&e);
+  h.tick();
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST(Display, SoftwareRasterisersAreToldFromGpusByTheirGlNames) {
   const std::pair<const char*, bool> names[] = {
       {"llvmpipe (LLVM 15.0.6, 256 bits)", true},

@@ -1,6 +1,8 @@
 #include "sections/alimentacion/JuegoAlimentacionMC.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "kit/PavikFunctions.h"
 #include "managers/AssetManager.h"
@@ -23,29 +25,12 @@ namespace {
 constexpr const char* SND_LENGUA = "snd_lengua.mp3";
 constexpr const char* SND_COMIDA_BIEN = "snd_comida_bien.mp3";
 constexpr const char* SND_COMIDA_MAL = "snd_comida_mal.mp3";
-// The frog's mouth, from the frog's origin, in its idle pose.
-constexpr double BOCA_X = 169;
-constexpr double BOCA_Y = 147;
-constexpr double FROG_FROM_BOTTOM = 300;
-constexpr double BONUS_FROM_LEFT = 28;
-constexpr double BONUS_FROM_BOTTOM = 150;
-constexpr double TIMER_FROM_RIGHT = 163;
-constexpr double TIMER_FROM_TOP = 100;
 
 void playEffect(const char* name) { SoundManager::playSoundEffect(name, AssetManager::MACRO1_ASSETS); }
 
 void passPressesThrough(rt::Container& c) {
   c.setMouseEnabled(false);
   c.setMouseChildren(false);
-}
-
-// By fifths of the tap area's width; each bound belongs to the fifth on its left.
-const char* aimFor(double lx) {
-  if (lx <= 20) return PersonajeAlimentacionMC::ANIMACION_DISPARO_1;
-  if (lx <= 40) return PersonajeAlimentacionMC::ANIMACION_DISPARO_2;
-  if (lx <= 60) return PersonajeAlimentacionMC::ANIMACION_DISPARO_3;
-  if (lx <= 80) return PersonajeAlimentacionMC::ANIMACION_DISPARO_4;
-  return PersonajeAlimentacionMC::ANIMACION_DISPARO_5;
 }
 
 // The praise by the streak at the moment of the catch; praise scores nothing extra.
@@ -92,28 +77,34 @@ void JuegoAlimentacionMC::init() {
 
 // Also when the visible region changes during a game: foods already flying keep their course.
 void JuegoAlimentacionMC::placeEdges() {
+  campo_ = CampoAlimentacion::forVisible(Globals::APP_WIDTH, Globals::APP_HEIGHT);
+  const rt::Point origin = campo_.origin();
+  setPosition(origin.x, origin.y);
+  setScale(campo_.scale);
   layOut();
   if (personaje_) {
-    personaje_->setPosition(Globals::DEFAULT_WIDTH / 2 - BOCA_X, Globals::bottomEdge() - FROG_FROM_BOTTOM);
-    posLenguaSapo = {personaje_->x() + BOCA_X, personaje_->y() + BOCA_Y};
+    personaje_->setPosition(campo_.frog.x, campo_.frog.y);
+    posLenguaSapo = campo_.mouth();
   }
-  bonus_->setPosition(Globals::leftEdge() + BONUS_FROM_LEFT, Globals::bottomEdge() - BONUS_FROM_BOTTOM);
-  timer_->setPosition(Globals::rightEdge() - TIMER_FROM_RIGHT, Globals::topEdge() + TIMER_FROM_TOP);
+  bonus_->setPosition(campo_.bonus.x, campo_.bonus.y);
+  bonus_->setScale(campo_.bonusScale);
+  timer_->setPosition(campo_.timer.x, campo_.timer.y);
 }
 
 // The field lies between the header and the strip the frog and the bonus bar sit in.
 void JuegoAlimentacionMC::layOut() {
-  const double top = Globals::topEdge() + Globals::HEADER_HEIGHT;
-  const double bottom = Globals::bottomEdge() - FIELD_BOTTOM_MARGIN;
   if (lenguaArea_) {
-    lenguaArea_->setY(top);
-    lenguaArea_->setHeight(bottom - top);
+    lenguaArea_->setY(campo_.fieldTop);
+    lenguaArea_->setHeight(campo_.fieldBottom - campo_.fieldTop);
+    if (campo_.wide) {
+      lenguaArea_->setX(campo_.left);
+      lenguaArea_->setWidth(campo_.right - campo_.left);
+    }
   }
-  const double half = AlimentoAlimentacionMC::ANCHO_ALIMENTO / 2;
-  AlimentoAlimentacionMC::TOP_MARGIN = top + half;
-  AlimentoAlimentacionMC::BOTTOM_MARGIN = bottom - half;
-  AlimentoAlimentacionMC::LEFT_MARGIN = Globals::leftEdge() - half;
-  AlimentoAlimentacionMC::RIGHT_MARGIN = Globals::rightEdge() + half;
+  AlimentoAlimentacionMC::TOP_MARGIN = campo_.foodTop();
+  AlimentoAlimentacionMC::BOTTOM_MARGIN = campo_.foodBottom();
+  AlimentoAlimentacionMC::LEFT_MARGIN = campo_.foodLeft();
+  AlimentoAlimentacionMC::RIGHT_MARGIN = campo_.foodRight();
 }
 
 void JuegoAlimentacionMC::extraLife() {
@@ -229,12 +220,21 @@ void JuegoAlimentacionMC::drawFrsAlimento() {
 
 // ---------------------------------------------------------------- presses
 
+// By fifths of the tap area's width; each bound belongs to the fifth on its left.
+const char* JuegoAlimentacionMC::aimClipFor(double lx) {
+  if (lx <= 20) return PersonajeAlimentacionMC::ANIMACION_DISPARO_1;
+  if (lx <= 40) return PersonajeAlimentacionMC::ANIMACION_DISPARO_2;
+  if (lx <= 60) return PersonajeAlimentacionMC::ANIMACION_DISPARO_3;
+  if (lx <= 80) return PersonajeAlimentacionMC::ANIMACION_DISPARO_4;
+  return PersonajeAlimentacionMC::ANIMACION_DISPARO_5;
+}
+
 void JuegoAlimentacionMC::pressLenguaArea(rt::Point stagePoint) {
   if (!playing() || !personaje_->puedeDisparar()) return;
   const rt::Point local = lenguaArea_->globalToLocal(stagePoint);
   const rt::Point target = {lenguaArea_->x() + local.x * lenguaArea_->scaleX(),
                             lenguaArea_->y() + local.y * lenguaArea_->scaleY()};
-  personaje_->disparar(aimFor(local.x), target);
+  personaje_->disparar(aimClipFor(local.x), target);
   timer_->close();
   playEffect(SND_LENGUA);
 }
@@ -301,6 +301,9 @@ void JuegoAlimentacionMC::gameOver() {
 
 void JuegoAlimentacionMC::addAnimacionPuntos(rt::Point where) {
   const char* name = animacionFor(continuas_);
+  // One praise at a time: a bonus that swallows many foods on a multiple of five would pile them up.
+  if (std::string_view(name) != AnimacionPuntosAlimentacionMC::ANIM_PUNTOS && praiseOnField())
+    name = AnimacionPuntosAlimentacionMC::ANIM_PUNTOS;
   auto clip = AssetManager::getMovieClip(name, AssetManager::MACRO1_ASSETS);
   auto animacion = std::dynamic_pointer_cast<AnimacionPuntosAlimentacionMC>(clip);
   if (!animacion) {
@@ -310,9 +313,22 @@ void JuegoAlimentacionMC::addAnimacionPuntos(rt::Point where) {
     animacion->addChild(clip);
   }
   animacion->setName(name);
-  animacion->setPosition(where.x, where.y);
+  const rt::Point at = wholeInView(where, reachOf(*animacion));
+  animacion->setPosition(at.x, at.y);
   alimentosHolder_->addChild(animacion);
   puntosArray_.push_back({animacion, listenTo(*animacion)});
+}
+
+bool JuegoAlimentacionMC::praiseOnField() const {
+  return std::any_of(puntosArray_.begin(), puntosArray_.end(), [](const auto& a) { return a.item->isPraise(); });
+}
+
+// Moved in as little as it takes to show whole, inside the screen's edges and below the header.
+rt::Point JuegoAlimentacionMC::wholeInView(rt::Point where, const rt::Rect& reach) const {
+  const rt::Rect view = campo_.shown();
+  const auto fit = [](double v, double lo, double hi) { return lo > hi ? (lo + hi) / 2 : std::clamp(v, lo, hi); };
+  return {fit(where.x, view.x - reach.x, view.right() - reach.right()),
+          fit(where.y, view.y - reach.y, view.bottom() - reach.bottom())};
 }
 
 void JuegoAlimentacionMC::removeAlimento(AlimentoAlimentacionMC* alimento) {

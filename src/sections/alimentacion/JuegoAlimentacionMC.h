@@ -6,6 +6,7 @@
 #include "runtime/DisplayObject.h"
 #include "runtime/EventDispatcher.h"
 #include "runtime/Geometry.h"
+#include "sections/alimentacion/CampoAlimentacion.h"
 #include "sections/common/GameBaseMC.h"
 
 class AlimentoAlimentacionMC;
@@ -30,8 +31,6 @@ class JuegoAlimentacionMC : public GameBaseMC {
   static constexpr unsigned MAX_RACHA = 10;
   static constexpr double PUNTOS_ALIMENTO = 10;
   static constexpr unsigned VIDAS_INICIALES = 3;
-  // The field ends this far above the visible bottom, where the frog and the bonus bar sit.
-  static constexpr double FIELD_BOTTOM_MARGIN = 200;
 
   // The frog's mouth in the game's coordinates, where swallowed foods fly to.
   static inline rt::Point posLenguaSapo;
@@ -40,6 +39,9 @@ class JuegoAlimentacionMC : public GameBaseMC {
   void extraLife() override;
   // Lays the field, the frog, the bonus bar and the shot clock out from the visible edges.
   void placeEdges();
+  const CampoAlimentacion& campo() const { return campo_; }
+  // The aiming clip for a press at `lx` across the tap area's own width of 100.
+  static const char* aimClipFor(double lx);
 
   double currentSpeed() const { return currentSpeed_; }
   void setCurrentSpeed(double value);
@@ -83,12 +85,15 @@ class JuegoAlimentacionMC : public GameBaseMC {
   void onTimeOut();
   void gameOver();
   void addAnimacionPuntos(rt::Point where);
+  bool praiseOnField() const;
+  rt::Point wholeInView(rt::Point where, const rt::Rect& reach) const;
   void removeAlimento(AlimentoAlimentacionMC* alimento);
   void removeAnimacion(AnimacionPuntosAlimentacionMC* animacion);
   rt::Connection listenTo(AlimentoAlimentacionMC& alimento);
   rt::Connection listenTo(AnimacionPuntosAlimentacionMC& animacion);
   bool playing() const { return gameStatus == STATUS_PLAYING; }
 
+  CampoAlimentacion campo_;
   std::shared_ptr<PersonajeAlimentacionMC> personaje_;
   std::vector<OnField<AlimentoAlimentacionMC>> alimentosArray_;
   std::vector<OnField<AnimacionPuntosAlimentacionMC>> puntosArray_;

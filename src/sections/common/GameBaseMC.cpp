@@ -89,3 +89,14 @@ void GameBaseMC::showFrame(rt::MovieClip& clip, int frame) {
   clip.gotoAndStop(frame);
   stopAll(clip);
 }
+
+rt::Rect GameBaseMC::reachOf(rt::MovieClip& clip) {
+  const int shown = clip.currentFrame();
+  rt::Rect all;
+  for (int f = 1; f <= clip.totalFrames(); ++f) {
+    showFrame(clip, f);
+    all = all.united(clip.localBounds());
+  }
+  showFrame(clip, shown);
+  return all;
+}

@@ -37,6 +37,8 @@ class GameBaseMC : public rt::MovieClip {
   // clip together with every clip nested in it.
   static void stopAll(rt::DisplayObject& object);
   static void showFrame(rt::MovieClip& clip, int frame);
+  // What a clip's frames cover together, in its own units; it is left on the frame it showed.
+  static rt::Rect reachOf(rt::MovieClip& clip);
 
   // The layout's child of that class or, when the layout lacks it, an empty one of the class
   // added in its place, so a game always has every part it drives.

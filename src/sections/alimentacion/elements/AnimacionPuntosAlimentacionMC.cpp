@@ -19,3 +19,6 @@ void AnimacionPuntosAlimentacionMC::nextFrame() {
   AnimacionPuntosEvent event(AnimacionPuntosEvent::ON_REMOVE, this);
   dispatchEvent(event);
 }
+
+bool AnimacionPuntosAlimentacionMC::isPraise() const { return !name().empty() && name() != ANIM_PUNTOS; }
+

@@ -12,6 +12,7 @@ class AnimacionPuntosAlimentacionMC : public rt::MovieClip {
 
   AnimacionPuntosAlimentacionMC();
   void nextFrame();
+  bool isPraise() const;
 
  protected:
   void onConstructed() override;
