@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -179,6 +182,132 @@ TEST_F(Feeding, TheAimClipFollowsTheFifthOfTheTapArea) {
   }
 }
 
+// Each bound belongs to the fifth on its left.
+TEST(FeedingAim, TheFifthsOfTheTapAreaChooseTheAimingClip) {
+  struct Case {
+    double lx;
+    const char* clip;
+  };
+  const std::vector<Case> cases = {
+      {0, "juego1_sapo_izq2_mc"},  {20, "juego1_sapo_izq2_mc"},    {20.001, "juego1_sapo_izq1_mc"},
+      {40, "juego1_sapo_izq1_mc"}, {40.001, "juego1_sapo_up_mc"},  {60, "juego1_sapo_up_mc"},
+      {60.001, "juego1_sapo_der1_mc"}, {80, "juego1_sapo_der1_mc"}, {80.001, "juego1_sapo_der2_mc"},
+      {100, "juego1_sapo_der2_mc"}};
+  for (const auto& c : cases) EXPECT_STREQ(JuegoAlimentacionMC::aimClipFor(c.lx), c.clip) << c.lx;
+}
+
+// The tongue turns clockwise from +x toward its target, with y growing downward, and stretches to it.
+TEST(FeedingTongue, TurnsFromItsRootTowardTheTargetAndReachesIt) {
+  struct Case {
+    rt::Point dest;
+    double rotation;  // 0 to 360
+    double length;
+  };
+  const rt::Point root{200, 300};
+  const double diagonal = std::hypot(100.0, 100.0);
+  const std::vector<Case> cases = {{{200, 150}, 270, 150},       {{200, 450}, 90, 150},      {{350, 300}, 0, 150},
+                                   {{50, 300}, 180, 150},        {{300, 200}, 315, diagonal}, {{100, 200}, 225, diagonal},
+                                   {{300, 400}, 45, diagonal},   {{200, 300}, 0, 0}};
+  for (const auto& c : cases) {
+    PersonajeAlimentacionLenguaMC tongue;
+    tongue.orig = root;
+    tongue.dest = c.dest;
+    tongue.refreshPosition();
+    EXPECT_NEAR(std::fmod(tongue.rotation() + 360, 360), c.rotation, 1e-9) << c.dest.x << "," << c.dest.y;
+    EXPECT_NEAR(tongue.scaleX() * PersonajeAlimentacionLenguaMC::LENGTH, c.length, 1e-9);
+    EXPECT_EQ(tongue.x(), root.x);
+    EXPECT_EQ(tongue.y(), root.y);
+  }
+}
+
+// The bar steps toward 1 + 360 x count / 10 (with 64-bit reals: 7 gives 252), 5 frames a tick up
+// and 15 a tick down.
+TEST_F(Feeding, TheBonusBarFillsFiveFramesATickToEachCountsFrameAndDrainsFifteen) {
+  const int targets[] = {1, 37, 73, 109, 145, 181, 217, 252, 289, 325, 361};
+  auto& barra = *game().bonus()->barra();
+  ASSERT_EQ(barra.currentFrame(), 1);
+  for (unsigned count = 0; count <= 10; ++count) {
+    game().setRacha(count);
+    for (int t = 0; t < 10 && barra.currentFrame() != targets[count]; ++t) {
+      const int before = barra.currentFrame();
+      tick();
+      ASSERT_EQ(barra.currentFrame(), std::min(before + 5, targets[count])) << count;
+    }
+    EXPECT_EQ(barra.currentFrame(), targets[count]) << count;
+  }
+  game().setRacha(0);
+  for (int t = 0; t < 30 && barra.currentFrame() > 1; ++t) {
+    const int before = barra.currentFrame();
+    tick();
+    ASSERT_EQ(barra.currentFrame(), std::max(before - 15, 1));
+  }
+  EXPECT_EQ(barra.currentFrame(), 1);
+}
+
+TEST_F(Feeding, TheFullBarPressedOverAnEmptyFieldEmptiesItAndRestartsTheSpawnCount) {
+  ASSERT_TRUE(game().alimentos().empty()) << "the first food is yet to come";
+  game().setRacha(JuegoAlimentacionMC::MAX_RACHA);
+  tick(2);
+  ASSERT_GT(game().frsCountAlimento(), 0u);
+  const double puntos = game().puntos();
+  pressBonus();
+  EXPECT_EQ(game().racha(), 0u);
+  EXPECT_EQ(game().bonus()->percent(), 0);
+  EXPECT_EQ(game().frsCountAlimento(), 0u);
+  EXPECT_EQ(game().puntos(), puntos);
+  EXPECT_TRUE(game().animaciones().empty());
+}
+
+// Three shot-clock timeouts: the first two take a life each in silence, the last ends the game with
+// one losing sound and the losing clip.
+TEST_F(Feeding, TimeoutsTakeLivesSilentlyAndTheLastEndsTheGameWithOneLosingSound) {
+  const auto* mark = latestEffect();
+  int timeouts = 0;
+  auto listening = game().timer()->connect("onTimeOut", [&](rt::Event&) { ++timeouts; });
+  app().tickUntil([&] { return game().vidas() == 1; }, 600, 0);
+  ASSERT_EQ(game().vidas(), 1u);
+  EXPECT_EQ(frog().status, "error");
+  EXPECT_TRUE(effectsSince(mark).empty()) << "a timeout with lives left is silent";
+  app().tickUntil([&] { return game().vidas() == 0; }, 300, 0);
+  ASSERT_EQ(game().vidas(), 0u);
+  EXPECT_EQ(timeouts, 3);
+  EXPECT_EQ(game().gameStatus, "ending");
+  EXPECT_EQ(frog().status, "ending");
+  EXPECT_EQ(frog().currentAnimationName(), "juego1_sapo_pierde_mc");
+  EXPECT_EQ(effectsSince(mark), std::vector<std::string>{"snd_comida_mal.mp3"});
+}
+
+// A level step falls only on a multiple of 1000 ticks reached while playing.
+TEST_F(Feeding, TheLevelDoesNotRiseWhileTheGameEnds) {
+  // Two lives go on the shot clock; shots that can only score then hold the last one until the
+  // last timeout falls shortly before tick 1000.
+  app().tickUntil([&] { return game().vidas() == 1; }, 600, 0);
+  ASSERT_EQ(game().vidas(), 1u);
+  constexpr unsigned kLastShot = 1000 - 182 - 30;
+  unsigned lastShot = game().frsCount();
+  while (game().frsCount() < kLastShot) {
+    tick();
+    const bool due = game().frsCount() - lastShot >= 100 || game().frsCount() == kLastShot;
+    if (!due || !frog().puedeDisparar()) continue;
+    for (const auto& f : game().alimentos()) f->correcto = true;
+    pressAt(fieldCentre());
+    lastShot = game().frsCount();
+  }
+  app().tickUntil([&] { return game().gameStatus == "ending"; }, 300, 0);
+  ASSERT_EQ(game().gameStatus, "ending");
+  ASSERT_LT(game().frsCount(), 1000u);
+  ASSERT_EQ(game().currentSpeed(), 1);
+  // A food kept on the field holds the ending past tick 1000.
+  const Food food = flyingFood(game().alimentos(), true);
+  ASSERT_TRUE(food);
+  while (game().frsCount() < 1001) {
+    food->setX(512);
+    tick();
+    ASSERT_EQ(game().gameStatus, "ending");
+  }
+  EXPECT_EQ(game().currentSpeed(), 1);
+}
+
 }  // namespace
 
 namespace {
@@ -188,7 +317,7 @@ class FeedingCatches : public Feeding {
  protected:
   // Catches a flying food made healthy or not; with `streakSafe`, every other food on the field is
   // made unhealthy first, so none can leave and break the streak meanwhile.
-  Food catchOne(bool healthy, bool streakSafe = true) {
+  Food catchOne(bool healthy, bool streakSafe = true, std::optional<rt::Point> at = std::nullopt) {
     waitUntilFrogCanShoot();
     app().tickUntil([&] { return flyingFood(game().alimentos(), healthy) != nullptr; }, 200, 0);
     auto foods = game().alimentos();
@@ -197,7 +326,7 @@ class FeedingCatches : public Feeding {
     if (streakSafe)
       for (const auto& f : foods)
         if (f != food) f->correcto = false;
-    catchFood(food, fieldCentre());
+    catchFood(food, at.value_or(fieldCentre()));
     return food;
   }
   std::string newestAnimation() {
@@ -229,11 +358,14 @@ TEST_F(FeedingCatches, AHealthyFoodLeavingBreaksTheStreakAnUnhealthyOneDoesNot) 
     app().tickUntil([&] { return flyingFood(game().alimentos(), healthy) != nullptr; }, 200, 0);
     auto food = flyingFood(game().alimentos(), healthy);
     ASSERT_TRUE(food);
-    food->setX(food->speedX() > 0 ? AlimentoAlimentacionMC::RIGHT_MARGIN : AlimentoAlimentacionMC::LEFT_MARGIN);
+    const double bound = food->speedX() > 0 ? AlimentoAlimentacionMC::RIGHT_MARGIN : AlimentoAlimentacionMC::LEFT_MARGIN;
+    food->setX(bound - food->speedX());
     tick();
-    ASSERT_FALSE(food->parent());
+    ASSERT_EQ(food->x(), bound);
+    ASSERT_TRUE(food->parent()) << "exactly on its bound a food keeps flying";
+    tick();
+    ASSERT_FALSE(food->parent()) << "one tick further it is gone";
   };
-  // Exactly on the bound a food keeps flying; one tick further it is gone.
   leaveNow(false);
   EXPECT_EQ(game().continuas(), 2u);
   leaveNow(true);
@@ -303,6 +435,46 @@ TEST_F(FeedingCatches, TheGameEndsOnTheFirstTickWithNoFoodNoAnimationAndTheLosin
   const unsigned frs = game().frsCount();
   tick(10);
   EXPECT_EQ(game().frsCount(), frs);
+}
+
+// A food caught at an edge or at the top of the field shows its points and praise whole, on the
+// screen and below the header; a bonus on a multiple of five shows one praise, not one per food.
+TEST_F(FeedingCatches, PointsAndPraiseShowWholeBelowTheHeaderAndOnePraiseAtATime) {
+  const CampoAlimentacion& campo = game().campo();
+  const rt::Rect shown = campo.shown();
+  auto wholeOnScreen = [&](const std::shared_ptr<AnimacionPuntosAlimentacionMC>& a) {
+    const rt::Rect r = GameBaseMC::reachOf(*a);
+    return r.x + a->x() >= shown.x - 1e-9 && r.right() + a->x() <= shown.right() + 1e-9 &&
+           r.y + a->y() >= shown.y - 1e-9 && r.bottom() + a->y() <= shown.bottom() + 1e-9;
+  };
+  const double top = AlimentoAlimentacionMC::TOP_MARGIN, bottom = AlimentoAlimentacionMC::BOTTOM_MARGIN;
+  const rt::Point corners[] = {{campo.left + 5, top}, {campo.right - 5, top}, {campo.left + 5, bottom},
+                               {campo.right - 5, bottom}, {campo.left + 5, top}};
+  for (std::size_t n = 0; n < std::size(corners); ++n) {
+    ASSERT_TRUE(catchOne(true, true, corners[n]));
+    auto newest = game().animaciones().back();
+    EXPECT_TRUE(wholeOnScreen(newest)) << newest->name() << " at catch " << n + 1;
+  }
+  EXPECT_EQ(game().animaciones().back()->name(), "alimentacionComboMuyBien_mc");
+
+  for (int n = 5; n < 10; ++n) ASSERT_TRUE(catchOne(true));
+  ASSERT_EQ(game().continuas(), 10u);
+  app().tickUntil([&] { return game().animaciones().empty() && game().alimentos().size() >= 3; }, 400, 0);
+  ASSERT_TRUE(game().animaciones().empty());
+  const auto field = game().alimentos();
+  ASSERT_GE(field.size(), 3u);
+  for (const auto& f : field) f->correcto = true;
+  pressBonus();
+  std::vector<std::string> shownNames;
+  for (const auto& a : game().animaciones()) {
+    shownNames.push_back(a->name());
+    EXPECT_TRUE(wholeOnScreen(a)) << a->name();
+  }
+  ASSERT_EQ(shownNames.size(), field.size());
+  EXPECT_EQ(shownNames.front(), "alimentacionComboGenial_mc");
+  EXPECT_EQ(std::count(shownNames.begin(), shownNames.end(), "animacionAlimentacionPuntos_mc"),
+            static_cast<std::ptrdiff_t>(field.size() - 1))
+      << "one praise at a time";
 }
 
 TEST_F(FeedingCatches, TheFullBonusSwallowsEverythingWithDelaysAndScoresEveryHealthyFoodAgain) {

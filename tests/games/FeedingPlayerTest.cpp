@@ -7,6 +7,7 @@
 #include <iostream>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,7 @@ class Player {
     GameRecord record;
     int ended = 0;
     auto listening = game.connect("onGameEnded", [&](rt::Event&) { ++ended; });
+    auto timeouts = game.timer()->connect("onTimeOut", [&](rt::Event&) { --expectedVidas_; });
     int wait = 0;
     for (unsigned t = 0; t < maxTicks && game.gameStatus != "ended"; ++t) {
       if (t < giveUpAfter && game.gameStatus == "playing") act(game, wait);
@@ -54,6 +56,7 @@ class Player {
       ++record.ticks;
       record.maxSpeed = std::max(record.maxSpeed, game.currentSpeed());
       noteSpawn(game, record);
+      noteCatches(game);
       check(game);
       if (::testing::Test::HasFatalFailure()) return record;
     }
@@ -72,8 +75,29 @@ class Player {
                             std::to_string(newest_->speedX()) + ":" + std::to_string(newest_->y()));
   }
 
+  // What the player saw swallowed: the tongue's catches score or cost a life, the bonus scores
+  // every healthy food on the field, also one already on its way into the mouth.
+  void noteCatches(JuegoAlimentacionMC& game) {
+    const auto foods = game.alimentos();
+    for (const auto& f : foods) {
+      if (f->status != "comido" || !eaten_.insert(f).second) continue;
+      if (f->correcto) expectedPuntos_ += 10;
+      else --expectedVidas_;
+    }
+    std::erase_if(eaten_, [&](const Food& f) { return std::find(foods.begin(), foods.end(), f) == foods.end(); });
+  }
+  void noteBonus(JuegoAlimentacionMC& game) {
+    for (const auto& f : game.alimentos()) {
+      if (f->correcto) expectedPuntos_ += 10;
+      eaten_.insert(f);
+    }
+  }
+
   void act(JuegoAlimentacionMC& game, int& wait) {
-    if (game.bonus()->percent() == 1) pressBonus(game);
+    if (game.bonus()->percent() == 1) {
+      noteBonus(game);
+      pressBonus(game);
+    }
     if (wait > 0) {
       --wait;
       return;
@@ -130,9 +154,8 @@ class Player {
   }
 
   void check(JuegoAlimentacionMC& game) {
-    ASSERT_LE(game.vidas(), 4u) << "lives never wrap below 0";
-    const double tens = game.puntos() / 10;
-    ASSERT_EQ(tens, std::floor(tens)) << "points come in tens";
+    ASSERT_EQ(game.puntos(), expectedPuntos_) << "ten for every healthy food swallowed, nothing else";
+    ASSERT_EQ(static_cast<int>(game.vidas()), expectedVidas_) << "one life for every unhealthy catch and every timeout";
     ASSERT_GE(game.currentSpeed(), 1);
     ASSERT_LE(game.currentSpeed(), 10);
     if (game.gameStatus == "playing") {
@@ -145,6 +168,9 @@ class Player {
   Style style_;
   std::mt19937_64 rng_;
   const AlimentoAlimentacionMC* newest_ = nullptr;
+  double expectedPuntos_ = 0;
+  int expectedVidas_ = static_cast<int>(JuegoAlimentacionMC::VIDAS_INICIALES);
+  std::set<Food> eaten_;
 };
 
 // After the end the busy counter returns to 0 and nothing is left on the field.
@@ -178,7 +204,7 @@ class FeedingPlayer : public ::testing::Test {
   static inline bool ready_ = false;
 };
 
-TEST_F(FeedingPlayer, AFairChildFinishesEveryGameWithPointsInTens) {
+TEST_F(FeedingPlayer, AFairChildFinishesEveryGameScoringAndLosingLivesOnlyByTheRules) {
   std::vector<double> scores, lengths;
   for (std::uint64_t seed = 1; seed <= 24; ++seed) {
     ASSERT_TRUE(feeding::openGame(*app_, seed));
