@@ -228,7 +228,7 @@ TEST_F(Feeding, TheBonusBarFillsFiveFramesATickToEachCountsFrameAndDrainsFifteen
   ASSERT_EQ(barra.currentFrame(), 1);
   for (unsigned count = 0; count <= 10; ++count) {
     game().setRacha(count);
-    for (int t = 0; t < 10 && barra.currentFrame() != targets[count]; ++t) {
+    for (int t = 0; t < 10; ++t) {  // 8 ticks reach the target, where the bar then stays
       const int before = barra.currentFrame();
       tick();
       ASSERT_EQ(barra.currentFrame(), std::min(before + 5, targets[count])) << count;
