@@ -80,10 +80,6 @@ void EditableText::onKey(SDL_Keycode key) {
 }
 
 void EditableText::onFocusChanged(bool focused) {
-  if (focused && !editable_) {
-    releaseFocus();  // a read-only field does not keep the focus a press gave it
-    return;
-  }
   if (focused == focused_) return;
   focused_ = focused;
   restartBlink();

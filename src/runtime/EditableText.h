@@ -53,6 +53,7 @@ class EditableText : public TextField, public TextInputTarget {
   bool takesTicks() const override { return true; }
 
   // TextInputTarget: the stage's typing, editing keys and focus changes.
+  bool takesFocus() const override { return editable_; }
   void onTextInput(const std::string& utf8) override;
   void onKey(SDL_Keycode key) override;
   void onFocusChanged(bool focused) override;

@@ -136,7 +136,16 @@ void Stage::updateCursor() {
 void Stage::focusFromPress(DisplayObject* target) {
   DisplayObject* editable = nullptr;
   for (DisplayObject* o = target; o && !editable; o = o->parent()) {
-    if (dynamic_cast<TextInputTarget*>(o)) editable = o;
+    if (dynamic_cast<TextInputTarget*>(o)) {
+      editable = o;
+    } else if (const auto* area = dynamic_cast<const TextInputArea*>(o)) {
+      editable = area->textInputTarget();
+      break;
+    }
+  }
+  if (editable && editable == focus()) {
+    if (display_) SDL_StartTextInput();  // the on-screen keyboard may have been put away
+    return;
   }
   setFocus(editable);
 }
@@ -180,6 +189,7 @@ void Stage::wheel(double notches) {
 
 void Stage::setFocus(DisplayObject* object) {
   auto* target = dynamic_cast<TextInputTarget*>(object);
+  if (target && !target->takesFocus()) target = nullptr;
   if (!target) object = nullptr;
   DisplayObject* old = resolve(focused_);
   if (old == object) return;

@@ -63,7 +63,8 @@ class Stage : public Container, public FrameParticipant {
   void keyDown(SDL_Keycode key, bool repeat = false);
   void keyUp(SDL_Keycode key);
   void textInput(const std::string& utf8);
-  // Focuses a display object that is a TextInputTarget; anything else (or null) clears the focus.
+  // Focuses a display object that is a TextInputTarget taking the focus; anything else (or null)
+  // clears the focus.
   void setFocus(DisplayObject* object);
   DisplayObject* focus() const;
 

@@ -109,15 +109,33 @@ TEST_F(MobileButtonTest, DisabledButtonTakesNoPressButAPressUnderWayIsStillRelea
   EXPECT_EQ(events, (std::vector<std::string>{"buttonPressed", "buttonReleased"}));
 }
 
-TEST_F(MobileButtonTest, DistanceIsInScreenPixelsWhateverTheScale) {
-  auto b = button("btn_two");
-  b->setScale(3);  // 300 x 180 on screen
-  b->enable();
-  h.press({150, 150});
-  h.release({150 + 19, 150});
-  h.press({150, 150});
-  h.release({150 + 21, 150});
-  EXPECT_EQ(events, (std::vector<std::string>{"buttonPressed", "buttonReleased", "buttonPressed", "buttonOut"}));
+// The layout around the button is scaled to the display; the button's own scale is its art's.
+TEST_F(MobileButtonTest, DistanceIsInTheLayoutsUnitsWhateverTheDisplayScale) {
+  struct Case { double layoutScale, buttonScale, slidePx; const char* expected; };
+  const Case cases[] = {
+      {2, 1, 39, ButtonEvent::BUTTON_RELEASED}, {2, 1, 40, ButtonEvent::BUTTON_OUT},
+      {0.5, 1, 9.9, ButtonEvent::BUTTON_RELEASED}, {0.5, 1, 10, ButtonEvent::BUTTON_OUT},
+      {1, 3, 19, ButtonEvent::BUTTON_RELEASED}, {1, 3, 21, ButtonEvent::BUTTON_OUT},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.layoutScale) + " " + std::to_string(c.slidePx));
+    auto layout = std::make_shared<rt::Container>();
+    layout->setPosition(7, 3);
+    layout->setScale(c.layoutScale);
+    h.stage().addChild(layout);
+    auto b = button("btn_two");
+    b->setPosition(10, 10);
+    b->setScale(c.buttonScale);
+    layout->addChild(b);
+    b->enable();
+    const rt::Rect r = b->getBounds(nullptr);
+    const rt::Point at{r.x + r.width / 2, r.y + r.height / 2};
+    events.clear();
+    h.press(at);
+    h.release({at.x, at.y + c.slidePx});
+    EXPECT_EQ(events, (std::vector<std::string>{ButtonEvent::BUTTON_PRESSED, c.expected}));
+    layout->removeFromParent();
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "TextTestSupport.h"
 #include "runtime/EditableText.h"
+#include "runtime/Shape.h"
 #include "runtime/Stage.h"
 
 namespace {
@@ -164,6 +165,39 @@ TEST_F(FocusTest, ReadOnlyFieldTakesNoFocusAndLosesTheOneItHad) {
   EXPECT_FALSE(SDL_IsTextInputActive());
   const std::vector<std::string> expected{"name focusIn", "name focusOut"};
   EXPECT_EQ(events, expected);
+}
+
+// A box standing for a field (its padding around the line of text): a press on it focuses the
+// field; a press on the focused field or its box keeps the focus and asks for the keyboard again.
+TEST_F(FocusTest, ABoxStandsForItsFieldAndAPressAgainBringsTheKeyboardBack) {
+  struct Box : rt::Container, rt::TextInputArea {
+    rt::DisplayObject* field = nullptr;
+    rt::DisplayObject* textInputTarget() const override { return field; }
+  };
+  auto box = std::make_shared<Box>();
+  box->field = name.get();
+  auto padding = std::make_shared<rt::Shape>();
+  rt::ShapeStyle style;
+  style.fill = rt::Color{200, 200, 200};
+  padding->addRect({220, 10, 70, 40}, style);
+  box->addChild(padding);
+  h.stage().addChild(box);
+
+  h.tap({250, 30});
+  EXPECT_EQ(h.stage().focus(), name.get());
+  for (const rt::Point again : {rt::Point{250, 30}, rt::Point{50, 20}}) {
+    SDL_StopTextInput();  // the on-screen keyboard put away
+    h.tap(again);
+    EXPECT_TRUE(SDL_IsTextInputActive()) << again.x;
+    EXPECT_EQ(h.stage().focus(), name.get());
+  }
+  EXPECT_EQ(events, std::vector<std::string>{"name focusIn"}) << "the focus never left";
+
+  h.tap({50, 70});
+  name->setEditable(false);
+  h.tap({250, 30});
+  EXPECT_EQ(h.stage().focus(), nullptr) << "a read-only field is not focused through its box";
+  EXPECT_EQ(events, (std::vector<std::string>{"name focusIn", "name focusOut", "school focusIn", "school focusOut"}));
 }
 
 TEST_F(FocusTest, CaretBlinksByTheLoopClockAndShowsAgainAfterTyping) {

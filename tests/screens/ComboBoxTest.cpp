@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RegistroSteps.h"
@@ -11,9 +12,11 @@ namespace {
 
 using shelltest::App;
 
-class ComboBox : public ::testing::Test {
+// The registration screen's department list, at a display of the given shape.
+class ComboBoxFixture {
  protected:
-  void SetUp() override {
+  explicit ComboBoxFixture(std::pair<int, int> shape = {1024, 768}) : app(shape.first, shape.second) {}
+  void reachList() {
     ASSERT_TRUE(registro::reach(app));
     box = registro::combo(app, "departamento_mc");
     ASSERT_TRUE(box);
@@ -32,9 +35,24 @@ class ComboBox : public ::testing::Test {
     ASSERT_TRUE(box->opened);
   }
 
+  // Screen pixels per design unit.
+  double scale() const { return Globals::APP_SCALE; }
+
   App app;
   std::shared_ptr<OrvanComboMC> box;
   std::vector<std::string> heard;
+};
+
+class ComboBox : public ComboBoxFixture, public ::testing::Test {
+ protected:
+  void SetUp() override { reachList(); }
+};
+
+// What the finger does is measured in design units: the same drag or tap on every display.
+class ComboBoxOnShapes : public ComboBoxFixture, public ::testing::TestWithParam<std::pair<int, int>> {
+ protected:
+  ComboBoxOnShapes() : ComboBoxFixture(GetParam()) {}
+  void SetUp() override { reachList(); }
 };
 
 TEST_F(ComboBox, TheWindowShowsAtMostFourRowsAndScrollsOverTheRest) {
@@ -83,11 +101,13 @@ TEST_F(ComboBox, ATapOnTheBoxOpensTheListAndAnEmptyBoxStaysClosed) {
   EXPECT_TRUE(heard.empty());
 }
 
-TEST_F(ComboBox, DraggingFollowsTheFingerAndStopsAtTheFirstAndLastRows) {
+TEST_P(ComboBoxOnShapes, TheRowsStayUnderTheFingerAndStopAtTheFirstAndLastRows) {
   open();
-  registro::dragList(app, rowCentre(3), -100);
+  const double rowY = rowCentre(3).y;
+  registro::dragList(app, rowCentre(3), -100 * scale());
   settle();
-  EXPECT_EQ(scroll(), -100);
+  EXPECT_NEAR(scroll(), -100, 1e-6);
+  EXPECT_NEAR(rowCentre(3).y, rowY - 100 * scale(), 1e-6) << "where the finger left it";
   registro::dragList(app, rowCentre(4), -3000);
   settle();
   EXPECT_EQ(scroll(), -900) << "the last row at the bottom of the window";
@@ -116,28 +136,39 @@ TEST_F(ComboBox, TheWheelMovesTheListARowANotch) {
   EXPECT_EQ(scroll(), 0);
 }
 
-// A tap chooses only when the finger comes up near where it went down, however fast it moved.
-TEST_F(ComboBox, ATapChoosesARowOnlyWithinThirtyPixelsOfTravel) {
+// A tap chooses only when the finger's travel since the press stays under 30 units, however fast
+// it moved: every move counts, and so does a release away from the last move.
+TEST_P(ComboBoxOnShapes, ATapChoosesARowOnlyWithinThirtyUnitsOfTravel) {
   struct Case {
-    double dx, dy;
-    int ticks;  // ticks between press and release
+    const char* what;
+    double fromY;                 // units from the row's centre (the row is 60 high)
+    std::vector<rt::Point> path;  // moves, in units from the row's centre, one tick after each
+    int ticksPerMove;
+    rt::Point release;
     bool chooses;
   };
   const Case cases[] = {
-      {0, 0, 0, true}, {0, 12, 3, true}, {20, 0, 0, true}, {0, -25, 0, true},
-      {0, 30, 0, false}, {0, 45, 0, false}, {0, 45, 5, false},
+      {"still", 0, {}, 0, {0, 0}, true},
+      {"a slow wobble", 0, {{0, 4}, {0, 8}, {0, 12}}, 1, {0, 12}, true},
+      {"sideways", 0, {{20, 0}}, 0, {20, 0}, true},
+      {"29.5 down within the row", -26, {{0, 3.5}}, 1, {0, 3.5}, true},
+      {"30.5 down within the row", -26, {{0, 4.5}}, 1, {0, 4.5}, false},
+      {"20 down and back within a tick", 0, {{0, 20}, {0, 0}}, 0, {0, 0}, false},
+      {"released 45 away with no move", -26, {}, 0, {0, 19}, false},
+      {"onto the next row", 0, {{0, 45}}, 5, {0, 45}, false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.dy) + " in " + std::to_string(c.ticks) + " ticks");
+    SCOPED_TRACE(c.what);
     heard.clear();
     open();
-    const rt::Point at = rowCentre(2);
-    screentest::pressAt(app, at);
-    for (int t = 1; t <= c.ticks; ++t) {
-      screentest::moveTo(app, {at.x + c.dx * t / c.ticks, at.y + c.dy * t / c.ticks});
-      app.h.tick();
+    const rt::Point centre = rowCentre(2);
+    const auto at = [&](rt::Point units) { return rt::Point{centre.x + units.x * scale(), centre.y + units.y * scale()}; };
+    screentest::pressAt(app, at({0, c.fromY}));
+    for (const rt::Point& p : c.path) {
+      screentest::moveTo(app, at(p));
+      app.h.tick(c.ticksPerMove);
     }
-    screentest::releaseAt(app, {at.x + c.dx, at.y + c.dy});
+    screentest::releaseAt(app, at(c.release));
     // The screen, listening first, closes the list while the choice is being reported.
     const bool chosen = heard == std::vector<std::string>{"onMenuOpened", "onMenuClosed", "onValueSelected 2 Canelones"};
     EXPECT_EQ(chosen, c.chooses) << ::testing::PrintToString(heard);
@@ -194,5 +225,8 @@ TEST_F(ComboBox, TheChosenRowIsMarkedAndTheListReopensWhereItWasLeft) {
   open();
   EXPECT_EQ(scroll(), -120) << "where it was closed";
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ComboBoxOnShapes, ::testing::Values(std::pair{1024, 768}, std::pair{1920, 1080}, std::pair{2340, 1080}),
+                         [](const auto& testInfo) { return std::to_string(testInfo.param.first) + "x" + std::to_string(testInfo.param.second); });
 
 }  // namespace

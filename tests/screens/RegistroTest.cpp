@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -56,47 +57,67 @@ class Registro : public ::testing::Test {
   App app;
 };
 
-// Each press of "Aceptar" with something missing shows the notice and stores nothing; the
-// fields count as missing in order, and spaces or the prompt itself count as nothing.
+// A form with one thing missing shows the notice and stores nothing, whichever it is; spaces and
+// the prompt count as nothing. The notice takes no tap until it has come to rest.
 TEST_F(Registro, EveryMissingFieldShowsTheNoticeAndStoresNothing) {
   const std::string before = saveFileBytes();
-  struct Step {
+  struct Form {
     const char* what;
-    std::function<void()> fill;
+    std::optional<std::string> name, school;  // none: left showing its prompt
+    int departamento, ano;
   };
-  const std::vector<Step> steps = {
-      {"nothing", [] {}},
-      {"a name of spaces", [&] { registro::typeInto(app, *nombre(), "    "); }},
-      {"the name's prompt typed", [&] {
-         nombre()->setText("");
-         registro::typeInto(app, *nombre(), SectionRegistroMC::PROMPT_NOMBRE);
-       }},
-      {"only the name", [&] {
-         nombre()->setText("");
-         registro::typeInto(app, *nombre(), "Ana");
-       }},
-      {"the school's prompt typed", [&] { registro::typeInto(app, *escuela(), SectionRegistroMC::PROMPT_ESCUELA); }},
-      {"name and school", [&] {
-         escuela()->setText("");
-         registro::typeInto(app, *escuela(), "Escuela 5");
-       }},
-      {"the department, no year", [&] { choose("departamento_mc", 3); }},
+  const Form forms[] = {
+      {"no name", std::nullopt, "Escuela 5", 3, 2},
+      {"a name of spaces", "    ", "Escuela 5", 3, 2},
+      {"no school", "Ana", std::nullopt, 3, 2},
+      {"a school of spaces", "Ana", "  ", 3, 2},
+      {"no department", "Ana", "Escuela 5", 0, 2},
+      {"no year", "Ana", "Escuela 5", 3, 0},
   };
-  for (const auto& step : steps) {
-    SCOPED_TRACE(step.what);
-    step.fill();
+  for (const auto& form : forms) {
+    SCOPED_TRACE(form.what);
+    Globals::openSection("registro");  // a fresh form
+    ASSERT_TRUE(app.reach<SectionRegistroMC>());
+    if (form.name) registro::typeInto(app, *nombre(), *form.name);
+    if (form.school) registro::typeInto(app, *escuela(), *form.school);
     leaveFields();
+    if (form.departamento) choose("departamento_mc", form.departamento);
+    if (form.ano) choose("ano_mc", form.ano);
     press("btnAceptar_mc");
-    app.h.tick(12);
+    app.h.tick(2);
+    screentest::tapOn(app, *notice());
+    EXPECT_TRUE(notice()->visible()) << "a tap while it opens";
+    app.h.tick(10);
     EXPECT_TRUE(notice()->visible());
     EXPECT_FALSE(notice()->isPlaying()) << "rests on its last frame";
     EXPECT_EQ(saveFileBytes(), before);
     EXPECT_NE(registro::screen(app), nullptr);
-    screentest::tapOn(app, *notice());  // a tap on the notice puts it away
+    screentest::tapOn(app, *notice());  // a tap on the notice at rest puts it away
     EXPECT_FALSE(notice()->visible());
   }
-  EXPECT_EQ(registro::screen(app)->departamento(), 3u);
-  EXPECT_EQ(registro::screen(app)->ano(), 0u);
+}
+
+// While the form flies in, its fields take no typing: the prompt must not end up in the name.
+TEST(RegistroOpening, ATapOnAFieldBeforeTheFormHasOpenedTakesNoTyping) {
+  App app;
+  ASSERT_TRUE(app.reach<SectionInicioMC>());
+  Globals::openSection("registro");
+  // The screen being brought in, until it reports itself opened.
+  const auto incoming = [&] { return std::dynamic_pointer_cast<SectionRegistroMC>(app.main->navigator->nextSection); };
+  ASSERT_TRUE(app.tickUntil([&] { return incoming() && incoming()->currentFrame() >= 30; }));
+  auto form = incoming();
+  ASSERT_LT(form->currentFrame(), SectionRegistroMC::INSIDE_FRAME);
+  auto name = form->child<TextInputMC>("nombre_mc");
+  const rt::DisplayObject* hit = app.h.stage().objectUnder(screentest::centreOf(*name->field()));
+  while (hit && hit != name.get()) hit = hit->parent();
+  ASSERT_EQ(hit, name.get()) << "the press lands on the field";
+  registro::typeInto(app, *name, "Ana");
+  EXPECT_EQ(name->field()->text(), SectionRegistroMC::PROMPT_NOMBRE);
+  EXPECT_EQ(name->text(), "");
+
+  ASSERT_TRUE(app.reach<SectionRegistroMC>());
+  registro::typeInto(app, *name, "Ana");
+  EXPECT_EQ(name->field()->text(), "Ana");
 }
 
 TEST_F(Registro, AcceptingStoresTheFourFieldsAndSendsThemToTheServer) {
@@ -229,23 +250,40 @@ TEST_F(Registro, TheFieldsTakeSpanishTextWithinTheirLimits) {
 }
 
 // The box around the line of text takes the finger too: a press on its padding, where no text
-// is drawn, starts typing in that field, and typing reaches it.
-TEST_F(Registro, APressAnywhereOnTheBoxStartsTyping) {
+// is drawn, starts typing in that field. Pressing the focused field again keeps the focus where
+// it is and brings back the on-screen keyboard the child may have put away.
+TEST_F(Registro, APressAnywhereOnTheBoxStartsTypingAndAgainBringsTheKeyboardBack) {
   auto name = nombre();
+  std::vector<std::string> focusChanges;
+  for (const char* type : {rt::EditableText::FOCUS_IN, rt::EditableText::FOCUS_OUT})
+    name->field()->addEventListener(type, [&](rt::Event& e) { focusChanges.push_back(e.type()); });
   const rt::Rect box = name->getBounds(nullptr);
   const rt::Rect line = name->field()->getBounds(nullptr);
   const rt::Point padding{box.x + 6, box.y + box.height - 6};
   ASSERT_FALSE(line.contains(padding));
-  screentest::pressAt(app, padding);
-  screentest::releaseAt(app, padding);
+  const auto tapAt = [&](rt::Point p) {
+    screentest::pressAt(app, p);
+    screentest::releaseAt(app, p);
+  };
+  tapAt(padding);
   EXPECT_EQ(app.h.stage().focus(), name->field().get());
   EXPECT_EQ(name->currentFrame(), TextInputMC::FOCUSED_FRAME);
   app.h.type("Ana");
   EXPECT_EQ(name->text(), "Ana");
+
+  for (const rt::Point again : {padding, screentest::centreOf(*name->field())}) {
+    SDL_StopTextInput();  // the child put the keyboard away
+    tapAt(again);
+    EXPECT_TRUE(SDL_IsTextInputActive()) << again.x << ", " << again.y;
+    EXPECT_EQ(app.h.stage().focus(), name->field().get());
+  }
+  EXPECT_EQ(focusChanges, std::vector<std::string>{rt::EditableText::FOCUS_IN}) << "the focus never left";
+  app.h.type("lía");
+  EXPECT_EQ(name->text(), "Analía");
+
   leaveFields();
   name->disable();
-  screentest::pressAt(app, padding);
-  screentest::releaseAt(app, padding);
+  tapAt(padding);
   EXPECT_NE(app.h.stage().focus(), name->field().get()) << "a disabled field takes no typing";
 }
 

@@ -153,7 +153,8 @@ class Touch : public ::testing::TestWithParam<std::pair<int, int>> {
   // visible area is a playing field under the controls, not one of them.
   static bool takesPresses(const rt::DisplayObject& o) {
     if (!o.mouseEnabled()) return false;
-    const auto* field = dynamic_cast<const rt::EditableText*>(&o);
+    const auto* area = dynamic_cast<const rt::TextInputArea*>(&o);
+    const auto* field = dynamic_cast<const rt::EditableText*>(area ? area->textInputTarget() : &o);
     return (field && field->editable()) || o.hasEventListener(rt::PointerEvent::POINTER_DOWN);
   }
   void collect(const rt::DisplayObject& o, std::vector<Control>& out) const {

@@ -87,6 +87,63 @@ TEST_F(Shell, HeaderButtonsCallTheScreensHooksAndOwnTheSwitches) {
   EXPECT_EQ(back, 1);
 }
 
+// Every screen's header at every display shape, from portrait to a wide phone: every piece on
+// the screen, none over another, and neighbouring buttons with 3 mm of clear space between the
+// places they take presses (20 units on a phone), so a finger aimed at one does not hit the other.
+TEST_F(Shell, EveryHeaderPieceIsOnScreenAndButtonsLeaveRoomBetweenThem) {
+  const auto record = [](std::initializer_list<bool HeaderConfig::*> shown) {
+    auto config = std::make_shared<HeaderConfig>();
+    for (auto flag : shown) (*config).*flag = true;
+    return config;
+  };
+  using C = HeaderConfig;
+  const std::pair<const char*, std::shared_ptr<HeaderConfig>> records[] = {
+      {"world map", record({&C::showBtnAcercaDe, &C::showBtnMusica, &C::showBtnSonido})},
+      {"topic", record({&C::showVolver, &C::showBtnMusica, &C::showBtnSonido})},
+      {"feeding", record({&C::showConfig, &C::showPause, &C::showPuntos, &C::showVidas, &C::showBestScore})},
+      {"runner", record({&C::showConfig, &C::showPause, &C::showPuntos, &C::showBestScore})},
+  };
+  const std::pair<int, int> shapes[] = {{1024, 768}, {1280, 1024}, {768, 1024}, {1920, 1080}, {2340, 1080}};
+  const char* buttons[] = {"btnVolver_mc", "btnConfig_mc", "btnPause_mc", "btnAcercade_mc", "btnMusica_mc", "btnSonido_mc"};
+  const char* displays[] = {"puntos_mc", "bestScore_mc", "vidas_mc"};
+  constexpr double kClearSpace = 20;
+
+  const auto check = [&](const std::string& view) {
+    SCOPED_TRACE(view);
+    struct Piece {
+      const char* name;
+      rt::Rect box;  // header units: design units
+      bool button;
+    };
+    std::vector<Piece> pieces;
+    for (const char* name : buttons)
+      if (auto b = header().button(name); b->visible()) pieces.push_back({name, b->area().getBounds(&header()), true});
+    for (const char* name : displays)
+      if (auto d = header().getChildByName(name); d->visible()) pieces.push_back({name, d->getBounds(&header()), false});
+    ASSERT_FALSE(pieces.empty());
+    for (const auto& p : pieces) {
+      EXPECT_GE(p.box.x, 0) << p.name;
+      EXPECT_LE(p.box.right(), Globals::APP_WIDTH + 1e-9) << p.name << " past the screen's right edge";
+    }
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+      for (std::size_t j = i + 1; j < pieces.size(); ++j) {
+        const Piece& a = pieces[i];
+        const Piece& b = pieces[j];
+        const double gap = std::max(b.box.x - a.box.right(), a.box.x - b.box.right());
+        EXPECT_GE(gap, a.button && b.button ? kClearSpace - 1e-9 : 0) << a.name << " and " << b.name;
+      }
+  };
+  for (const auto& [name, config] : records) {
+    app.main->applyResize(768, 1024);
+    header().setNewConfig(config);  // a record applied on a narrow display
+    check(std::string(name) + " applied at 768x1024");
+    for (const auto& [w, h] : shapes) {
+      app.main->applyResize(w, h);  // and the header following a change of shape
+      check(std::string(name) + " at " + std::to_string(w) + "x" + std::to_string(h));
+    }
+  }
+}
+
 TEST_F(Shell, TooltipsReplaceEachOtherAndCloseByThemselves) {
   AppManager::showTooltip("ALIMENTACIÓN SALUDABLE", true, 300, 300, 5);
   auto first = AppManager::currentTooltip();

@@ -78,7 +78,7 @@ void OrvanComboMenu::close() {
   whileOpen_.clear();
   dm_->kill();
   stopTicking();
-  release_.reset();
+  dragListeners_.clear();
   dragging_ = false;
 }
 
@@ -90,7 +90,7 @@ bool OrvanComboMenu::mouseHit() const {
 
 double OrvanComboMenu::pointerY() const {
   const rt::Stage* s = stage();
-  return s ? s->pointerPosition().y : pressY_;
+  return s ? globalToLocal(s->pointerPosition()).y : pressY_;
 }
 
 void OrvanComboMenu::onRowPressed(ComboBoxEvent& /*e*/) {
@@ -99,10 +99,12 @@ void OrvanComboMenu::onRowPressed(ComboBoxEvent& /*e*/) {
   dragging_ = true;
   pressY_ = pointerY();
   totalMovement_ = 0;
-  release_ = s->connect(rt::PointerEvent::POINTER_UP, [this](rt::Event&) { onRelease(); });
+  dragListeners_.clear();
+  dragListeners_.add(*s, rt::PointerEvent::POINTER_UP, [this](rt::Event&) { onRelease(); });
+  // Every move counts, so a flick out and back between two ticks is a drag, not a tap.
+  dragListeners_.add(*s, rt::PointerEvent::POINTER_MOVE, [this](rt::Event&) { followPointer(); });
 }
 
-// Screen pixels are applied unchanged as design units: the list moves by what the finger did.
 void OrvanComboMenu::followPointer() {
   if (!dragging_) return;
   const double now = pointerY();
@@ -112,11 +114,11 @@ void OrvanComboMenu::followPointer() {
   pressY_ = now;
 }
 
-// The movement since the last tick counts too, so a flick faster than a tick is not a tap.
+// The movement since the last move counts too: a release may come without one.
 void OrvanComboMenu::onRelease() {
   followPointer();
   dragging_ = false;
-  release_.reset();
+  dragListeners_.clear();
 }
 
 void OrvanComboMenu::onRowSelected(ComboBoxEvent& e) {

@@ -7,14 +7,15 @@
 class RoundedShapeMC;
 
 // The application's list: rows 60 high in a rounded window of at most four rows, scrolled by
-// dragging a row or by the mouse wheel, easing to where the finger left it.
+// dragging a row or by the mouse wheel, easing to where the finger left it. The finger is followed
+// in the list's own units, so the rows stay under it and the tap limit is the same on every display.
 class OrvanComboMenu : public BaseComboBoxMenu {
  public:
   static constexpr double altoFila = 60;
   static constexpr unsigned VISIBLE_ROWS = 4;
   static constexpr double WINDOW_WIDTH = 385;
   static constexpr double WINDOW_CORNER = 10;
-  // Pointer travel (screen pixels) since the press beyond which a tap is a drag and chooses nothing.
+  // Pointer travel since the press (list units) beyond which a tap is a drag and chooses nothing.
   static constexpr double TAP_TRAVEL = 30;
 
   OrvanComboMenu();
@@ -58,7 +59,7 @@ class OrvanComboMenu : public BaseComboBoxMenu {
   double height_ = 100;
 
   rt::Connection tick_;
-  // The easing and the wheel, while open; the pointer coming up, while a row is held.
+  // The easing and the wheel, while open; the pointer moving and coming up, while a row is held.
   rt::Connections whileOpen_;
-  rt::Connection release_;
+  rt::Connections dragListeners_;
 };

@@ -1,37 +1,36 @@
 #include "components/textinput/TextInputMC.h"
 
 #include "runtime/EditableText.h"
-#include "runtime/PointerEvent.h"
-#include "runtime/Stage.h"
 #include "runtime/Strings.h"
 
-void TextInputMC::onConstructed() { gotoAndStop(RESTING_FRAME); }
+void TextInputMC::onConstructed() {
+  gotoAndStop(RESTING_FRAME);
+  makeEditable(false);
+}
 
 std::shared_ptr<rt::EditableText> TextInputMC::field() const { return child<rt::EditableText>("texto_txt"); }
+
+rt::DisplayObject* TextInputMC::textInputTarget() const { return field().get(); }
 
 void TextInputMC::enable() {
   focus_.clear();
   auto f = field();
   if (!f) return;
-  f->setEditable(true);
-  f->setSelectable(true);
+  makeEditable(true);
   focus_.add(*f, rt::EditableText::FOCUS_IN, [this](rt::Event&) { onFocusIn(); });
   focus_.add(*f, rt::EditableText::FOCUS_OUT, [this](rt::Event&) { onFocusOut(); });
-  focus_.add(*this, rt::PointerEvent::POINTER_DOWN, [this](rt::Event&) { focusField(); });
-}
-
-void TextInputMC::focusField() {
-  auto f = field();
-  rt::Stage* s = stage();
-  if (f && s && s->focus() != f.get()) s->setFocus(f.get());
 }
 
 void TextInputMC::disable() {
   focus_.clear();
-  auto f = field();
-  if (!f) return;
-  f->setEditable(false);
-  f->setSelectable(false);
+  makeEditable(false);
+}
+
+void TextInputMC::makeEditable(bool on) {
+  if (auto f = field()) {
+    f->setEditable(on);
+    f->setSelectable(on);
+  }
 }
 
 void TextInputMC::setDefaultText(const std::string& prompt) {

@@ -15,6 +15,8 @@ class HeaderVidasMC;
 
 // The bar along the top of every screen: each screen's record says which buttons and displays
 // it shows and what the buttons call. The music and sound buttons belong to the header itself.
+// It is drawn for the 1024-unit design width; on a narrower display its right-hand pieces keep to
+// the visible edge, and displays that would then run into each other shrink to fit in one row.
 class HeaderMC : public rt::MovieClip {
  public:
   void setNewConfig(std::shared_ptr<HeaderConfig> config);
@@ -47,8 +49,19 @@ class HeaderMC : public rt::MovieClip {
   void callHook(std::function<void()> HeaderConfig::*hook);
   void listenForBackKey();
   bool backButtonTakesPresses() const;
+  void placeForVisibleWidth();
+  void packDisplays(double left, double right);
+  rt::Rect drawnBox(const rt::DisplayObject& piece) const;
+
+  // Where each piece sits in the layout, kept before anything is moved.
+  struct Placement {
+    std::shared_ptr<rt::DisplayObject> piece;
+    rt::Point at;
+  };
+  std::vector<Placement> placements_;
 
   std::shared_ptr<HeaderConfig> config_;
   ButtonListeners buttons_;
   rt::Connection backKey_;
+  rt::Connection resize_;
 };

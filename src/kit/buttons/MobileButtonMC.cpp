@@ -65,8 +65,17 @@ void MobileButtonMC::onRelease() {
     gotoAndStop(1);
   }
   pressed_ = false;
-  const double travel = PavikFunctions::distanciaCartesiana(pressPoint_.x, pressPoint_.y, now.x, now.y);
-  send(travel < PRESS_DISTANCE ? ButtonEvent::BUTTON_RELEASED : ButtonEvent::BUTTON_OUT);
+  send(travelSincePress(now) < PRESS_DISTANCE ? ButtonEvent::BUTTON_RELEASED : ButtonEvent::BUTTON_OUT);
+}
+
+// Both points go through the parent's present transform, so the display's scale drops out.
+double MobileButtonMC::travelSincePress(rt::Point now) const {
+  rt::Point from = pressPoint_;
+  if (const rt::DisplayObject* layout = parent()) {
+    from = layout->globalToLocal(from);
+    now = layout->globalToLocal(now);
+  }
+  return PavikFunctions::distanciaCartesiana(from.x, from.y, now.x, now.y);
 }
 
 void MobileButtonMC::stopListeningForRelease() {

@@ -12,7 +12,8 @@ class Stage;
 // the finger comes up close to where it went down, so a finger sliding across does not trigger it.
 class MobileButtonMC : public ButtonMC {
  public:
-  // Largest travel, in screen pixels, between press and release that still counts as a click.
+  // Largest travel between press and release that still counts as a click, in the units of the
+  // layout the button sits in (design units), so a slide means the same on every display.
   static constexpr double PRESS_DISTANCE = 20;
 
   MobileButtonMC();
@@ -33,6 +34,7 @@ class MobileButtonMC : public ButtonMC {
   void onPress();
   void onRelease();
   void stopListeningForRelease();
+  double travelSincePress(rt::Point now) const;
 
   bool pressed_ = false;
   rt::Point pressPoint_;

@@ -16,8 +16,8 @@ class SectionRegistroMC : public OrvanSectionMC {
  public:
   static constexpr int INSIDE_FRAME = 44;
   static constexpr int OUTSIDE_FRAME = 59;
-  static constexpr const char* PROMPT_NOMBRE = "¿Cómo te llamas?";
-  static constexpr const char* PROMPT_ESCUELA = "¿A qué Escuela o Colegio vas?";
+  static constexpr const char* PROMPT_NOMBRE = "¿Cómo te llamás?";
+  static constexpr const char* PROMPT_ESCUELA = "¿A qué escuela o colegio vas?";
   static constexpr const char* PROMPT_DEPARTAMENTO = "¿En qué departamento vivís?";
   static constexpr const char* PROMPT_ANO = "¿En qué año estás?";
 
