@@ -248,6 +248,10 @@ void RenderContext::drawQuad(SDL_Texture* texture, const Matrix& texToTarget, in
     return;
   }
   const SDL_Color color{255, 255, 255, a8};
+  if (!stretchIsCheap_) {
+    drawInCells(texture, m, texW, texH, color);
+    return;
+  }
   const Point corners[4] = {{0, 0}, {double(texW), 0}, {double(texW), double(texH)}, {0, double(texH)}};
   const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   SDL_Vertex v[4];
@@ -256,8 +260,72 @@ void RenderContext::drawQuad(SDL_Texture* texture, const Matrix& texToTarget, in
     v[i] = {{static_cast<float>(p.x), static_cast<float>(p.y)}, color, uv[i]};
   }
   static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
-  if (SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 6) != 0) {
+  drawGeometry(texture, v, 4, kIndices, 6);
+}
+
+void RenderContext::drawGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                                 int indexCount) {
+  if (SDL_RenderGeometry(renderer_, texture, vertices, vertexCount, indices, indexCount) != 0) {
     debugOutput(std::string("draw: ") + SDL_GetError());
+  }
+}
+
+namespace {
+
+// The software renderer's triangle filler multiplies a texel coordinate by four times a triangle's
+// area in pixels in 32-bit integers; past 2^31 it reads outside the texture. Cells keep that
+// product under this, with room for the filler rounding their corners to whole pixels.
+constexpr double kFillerProductLimit = 1 << 29;
+
+// Texel edges [first, last] of the cells of side `side` covering [from, to] of a texture `length` long.
+std::vector<double> cellEdges(double from, double to, double side, int length) {
+  std::vector<double> edges;
+  const double first = std::max(0.0, std::floor(from / side) * side);
+  for (double e = first; e < std::min(to, double(length)); e += side) edges.push_back(e);
+  edges.push_back(std::min(double(length), std::max(to, first)));
+  return edges;
+}
+
+}  // namespace
+
+void RenderContext::drawInCells(SDL_Texture* texture, const Matrix& m, int texW, int texH, const SDL_Color& color) {
+  const double area = std::abs(m.determinant());
+  if (!(area > 0) || !std::isfinite(area)) return;
+  const double side = std::sqrt(kFillerProductLimit / (4 * area * std::max(texW, texH)));
+  // Only texels that can land within the clip.
+  const Rect reach = m.inverted().applyToRect(
+      {double(clip_.x), double(clip_.y), double(clip_.w), double(clip_.h)});
+  const std::vector<double> us = cellEdges(reach.x, reach.right(), side, texW);
+  const std::vector<double> vs = cellEdges(reach.y, reach.bottom(), side, texH);
+  if (us.size() < 2 || vs.size() < 2) return;
+  std::vector<SDL_Vertex> vertices;
+  vertices.reserve(us.size() * vs.size());
+  for (double v : vs) {
+    for (double u : us) {
+      const Point p = m.apply({u, v});
+      vertices.push_back({{float(p.x), float(p.y)}, color, {float(u / texW), float(v / texH)}});
+    }
+  }
+  const int row = static_cast<int>(us.size());
+  const Rect clip{double(clip_.x), double(clip_.y), double(clip_.w), double(clip_.h)};
+  std::vector<int> indices;
+  for (int j = 0; j + 1 < static_cast<int>(vs.size()); ++j) {
+    for (int i = 0; i + 1 < row; ++i) {
+      const int corners[4] = {j * row + i, j * row + i + 1, (j + 1) * row + i + 1, (j + 1) * row + i};
+      float left = vertices[corners[0]].position.x, right = left, top = vertices[corners[0]].position.y, bottom = top;
+      for (int c : corners) {
+        left = std::min(left, vertices[c].position.x);
+        right = std::max(right, vertices[c].position.x);
+        top = std::min(top, vertices[c].position.y);
+        bottom = std::max(bottom, vertices[c].position.y);
+      }
+      if (right < clip.x || left > clip.right() || bottom < clip.y || top > clip.bottom()) continue;
+      indices.insert(indices.end(), {corners[0], corners[1], corners[2], corners[0], corners[2], corners[3]});
+    }
+  }
+  if (!indices.empty()) {
+    drawGeometry(texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                 static_cast<int>(indices.size()));
   }
 }
 

@@ -214,6 +214,11 @@ class RenderContext {
   void drawInParts(DisplayObject& o, const Matrix& toTarget, double alpha, const std::vector<SDL_Rect>& parts);
   // Notes the part of an opaque quad (in target pixels) that hides what lies under it.
   void noteOpaque(const Rect& quad);
+  void drawGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                    int indexCount);
+  // A rotated quad on the software renderer: a grid of cells within its triangle filler's range,
+  // leaving out those outside the clip.
+  void drawInCells(SDL_Texture* texture, const Matrix& m, int texW, int texH, const SDL_Color& color);
   void drawAsCopy(SDL_Texture* texture, const Matrix& m, int texW, int texH, Uint8 alpha);
   SDL_Texture* pictureTexture(const Picture& picture, double wantW, double wantH, bool steady, double& usedW,
                               double& usedH);

@@ -677,6 +677,55 @@ TEST_P(Render, PicturesDecodedAheadForWhatIsToComeStayUntilShown) {
   EXPECT_EQ(ctx.textureCount(), before);
 }
 
+// Rotated pictures far larger than a food, on a full-HD target, partly past its edges: every
+// pixel they cover shows the texel that lands there. Texels are painted in 64-pixel blocks whose
+// colour names the block, so a texel read from elsewhere (or outside the texture) shows.
+class LargeRotatedQuads : public ::testing::TestWithParam<bool> {};
+
+Uint32 blockColour(int x, int y) { return 0xFF000080u | Uint32(x / 64 * 10) << 16 | Uint32(y / 64 * 10) << 8; }
+
+TEST_P(LargeRotatedQuads, ShowTheirOwnTexelsWherePartlyOffTheTarget) {
+  struct Case {
+    const char* what;
+    int width, height;  // the picture's pixels
+    double scale;       // 2: one texel a pixel
+    double degrees;
+    rt::Point position;
+  };
+  const Case cases[] = {
+      {"a falling sign, its top above the screen", 1274, 937, 2, 2, {300, -700}},
+      {"the same sign at rest", 1274, 937, 2, -2.2, {330, 60}},
+      {"past the left edge, a steep turn", 1400, 1000, 2, -30, {-400, 500}},
+      {"magnified past the right and bottom edges", 1200, 900, 3, 91, {2300, 400}},
+  };
+  HeadlessStage h(1920, 1080, 30, GetParam());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    h.stage().removeChildren();
+    auto b = std::make_shared<rt::Bitmap>(picture(c.width, c.height, blockColour));
+    b->setScale(c.scale);
+    b->setRotation(c.degrees);
+    b->setPosition(c.position.x, c.position.y);
+    h.stage().addChild(b);
+    const rt::SurfacePtr f = h.capture();
+    const rt::Matrix toScreen = b->concatenatedMatrix();
+    int probed = 0, wrong = 0;
+    for (int v = 32; v < c.height; v += 64) {
+      for (int u = 32; u < c.width; u += 64) {
+        const rt::Point at = toScreen.apply({(u + 0.5) / 2, (v + 0.5) / 2});
+        if (at.x < 0 || at.y < 0 || at.x >= f->w || at.y >= f->h) continue;
+        ++probed;
+        if (!colourNear(pixelAt(f.get(), int(at.x), int(at.y)), blockColour(u, v), 2)) ++wrong;
+      }
+    }
+    EXPECT_GT(probed, 60);
+    EXPECT_EQ(wrong, 0) << "of " << probed;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, LargeRotatedQuads, ::testing::Values(false, true),
+                         [](const auto& testInfo) { return testInfo.param ? "Software" : "Gpu"; });
+
 INSTANTIATE_TEST_SUITE_P(Renderers, Render, ::testing::Values(false, true),
                          [](const auto& testInfo) { return testInfo.param ? "Software" : "Gpu"; });
 
