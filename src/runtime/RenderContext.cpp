@@ -329,18 +329,71 @@ void RenderContext::drawInCells(SDL_Texture* texture, const Matrix& m, int texW,
   }
 }
 
+namespace {
+
+// One axis of a copy: texels [src, src + srcLength) onto pixels [dst, dst + dstLength).
+struct Span {
+  int src = 0, srcLength = 0, dst = 0, dstLength = 0;
+};
+
+struct Spans {
+  Span span[2];
+  int count = 0;
+};
+
+// The pixel edge before the first pixel whose centre lies at or past `v`.
+int nearestEdge(double v) { return static_cast<int>(std::clamp(std::ceil(v - 0.5), -16777216.0, 16777216.0)); }
+
+// How an axis of an unrotated quad from pixel `from` to `to` over `texels` lands on whole pixels:
+// each edge on its nearest pixel edge, so quads that meet still meet. Shown within half a pixel of
+// its texture's length (a picture's texture has the shown size rounded), the texture goes unscaled,
+// a texel shorter at the far end or with its far texel drawn twice: the software renderer blits
+// that several times faster than a stretch, and nothing lands more than a pixel from its place.
+Spans wholePixelSpans(double from, double to, int texels, bool flipped) {
+  Spans out;
+  const int first = nearestEdge(from), length = nearestEdge(to) - first;
+  if (length <= 0) return out;
+  out.count = 1;
+  if (length == texels || std::abs(to - from - texels) > 0.5) {
+    out.span[0] = {0, texels, first, length};
+  } else if (length < texels) {
+    out.span[0] = {flipped ? 1 : 0, length, first, length};
+  } else {
+    out.span[0] = {0, texels, first, texels};
+    out.span[1] = {flipped ? 0 : texels - 1, 1, first + texels, 1};
+    out.count = 2;
+  }
+  return out;
+}
+
+}  // namespace
+
 void RenderContext::drawAsCopy(SDL_Texture* texture, const Matrix& m, int texW, int texH, Uint8 alpha) {
-  const float w = static_cast<float>(texW * std::abs(m.a)), h = static_cast<float>(texH * std::abs(m.d));
-  const float x = static_cast<float>(m.a < 0 ? m.tx - w : m.tx), y = static_cast<float>(m.d < 0 ? m.ty - h : m.ty);
-  const SDL_FRect dest{x, y, w, h};
-  const int flip = (m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d < 0 ? SDL_FLIP_VERTICAL : 0);
+  const double w = texW * std::abs(m.a), h = texH * std::abs(m.d);
+  const double x = m.a < 0 ? m.tx - w : m.tx, y = m.d < 0 ? m.ty - h : m.ty;
+  const auto flip = static_cast<SDL_RendererFlip>((m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d < 0 ? SDL_FLIP_VERTICAL : 0));
   SDL_SetTextureAlphaMod(texture, alpha);
-  const int failed = flip ? SDL_RenderCopyExF(renderer_, texture, nullptr, &dest, 0, nullptr, static_cast<SDL_RendererFlip>(flip))
-                          : SDL_RenderCopyF(renderer_, texture, nullptr, &dest);
-  if (failed != 0) {
-    debugOutput(std::string("draw: ") + SDL_GetError());
+  if (stretchIsCheap_) {
+    const SDL_FRect dest{float(x), float(y), float(w), float(h)};
+    copy(texture, nullptr, dest, flip);
+  } else {
+    const Spans across = wholePixelSpans(x, x + w, texW, m.a < 0), down = wholePixelSpans(y, y + h, texH, m.d < 0);
+    for (int i = 0; i < across.count; ++i) {
+      for (int j = 0; j < down.count; ++j) {
+        const Span& u = across.span[i];
+        const Span& v = down.span[j];
+        const SDL_Rect source{u.src, v.src, u.srcLength, v.srcLength};
+        copy(texture, &source, {float(u.dst), float(v.dst), float(u.dstLength), float(v.dstLength)}, flip);
+      }
+    }
   }
   SDL_SetTextureAlphaMod(texture, 255);
+}
+
+void RenderContext::copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& dest, SDL_RendererFlip flip) {
+  const int failed = flip != SDL_FLIP_NONE ? SDL_RenderCopyExF(renderer_, texture, source, &dest, 0, nullptr, flip)
+                                           : SDL_RenderCopyF(renderer_, texture, source, &dest);
+  if (failed != 0) debugOutput(std::string("draw: ") + SDL_GetError());
 }
 
 void RenderContext::drawCached(CachedSurface& cache, const Producer& produce, const Matrix& toScreen, double alpha,

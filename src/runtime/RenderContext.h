@@ -220,6 +220,7 @@ class RenderContext {
   // leaving out those outside the clip.
   void drawInCells(SDL_Texture* texture, const Matrix& m, int texW, int texH, const SDL_Color& color);
   void drawAsCopy(SDL_Texture* texture, const Matrix& m, int texW, int texH, Uint8 alpha);
+  void copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& dest, SDL_RendererFlip flip);
   SDL_Texture* pictureTexture(const Picture& picture, double wantW, double wantH, bool steady, double& usedW,
                               double& usedH);
   PictureTexture* addPictureTexture(const Picture& picture, const SDL_Surface& pixels);
