@@ -223,15 +223,7 @@ void RenderContext::dropUnused() {
   });
 }
 
-void RenderContext::drawQuad(SDL_Texture* texture, const Matrix& texToTarget, int texW, int texH, double alpha,
-                             bool snap, bool opaque) {
-  Matrix m = texToTarget;
-  if (snap && axisAligned(m) && near(std::abs(m.a), 1, 1e-3) && near(std::abs(m.d), 1, 1e-3)) {
-    m.a = m.a > 0 ? 1 : -1;
-    m.d = m.d > 0 ? 1 : -1;
-    m.tx = std::round(m.tx);
-    m.ty = std::round(m.ty);
-  }
+void RenderContext::drawQuad(SDL_Texture* texture, const Matrix& m, int texW, int texH, double alpha, bool opaque) {
   if (notesHere()) {
     const Rect quad = m.applyToRect({0, 0, double(texW), double(texH)});
     // A pixel beyond on each side: filtering may tint the pixels the quad's edges cross.
@@ -293,8 +285,8 @@ void RenderContext::drawInCells(SDL_Texture* texture, const Matrix& m, int texW,
   if (!(area > 0) || !std::isfinite(area)) return;
   const double side = std::sqrt(kFillerProductLimit / (4 * area * std::max(texW, texH)));
   // Only texels that can land within the clip.
-  const Rect reach = m.inverted().applyToRect(
-      {double(clip_.x), double(clip_.y), double(clip_.w), double(clip_.h)});
+  const Rect clip{double(clip_.x), double(clip_.y), double(clip_.w), double(clip_.h)};
+  const Rect reach = m.inverted().applyToRect(clip);
   const std::vector<double> us = cellEdges(reach.x, reach.right(), side, texW);
   const std::vector<double> vs = cellEdges(reach.y, reach.bottom(), side, texH);
   if (us.size() < 2 || vs.size() < 2) return;
@@ -307,7 +299,6 @@ void RenderContext::drawInCells(SDL_Texture* texture, const Matrix& m, int texW,
     }
   }
   const int row = static_cast<int>(us.size());
-  const Rect clip{double(clip_.x), double(clip_.y), double(clip_.w), double(clip_.h)};
   std::vector<int> indices;
   for (int j = 0; j + 1 < static_cast<int>(vs.size()); ++j) {
     for (int i = 0; i + 1 < row; ++i) {
@@ -339,22 +330,24 @@ struct Span {
 struct Spans {
   Span span[2];
   int count = 0;
+  bool unscaled = false;
 };
 
-// The pixel edge before the first pixel whose centre lies at or past `v`.
-int nearestEdge(double v) { return static_cast<int>(std::clamp(std::ceil(v - 0.5), -16777216.0, 16777216.0)); }
+int nearestEdge(double v) { return static_cast<int>(std::clamp(std::floor(v + 0.5), -16777216.0, 16777216.0)); }
 
 // How an axis of an unrotated quad from pixel `from` to `to` over `texels` lands on whole pixels:
-// each edge on its nearest pixel edge, so quads that meet still meet. Shown within half a pixel of
-// its texture's length (a picture's texture has the shown size rounded), the texture goes unscaled,
-// a texel shorter at the far end or with its far texel drawn twice: the software renderer blits
-// that several times faster than a stretch, and nothing lands more than a pixel from its place.
-Spans wholePixelSpans(double from, double to, int texels, bool flipped) {
+// each edge on the nearest pixel edge, the pixels whose centres it covers, as a GPU covers them,
+// so quads that meet still meet. With `nearSizeUnscaled`, a quad within half a pixel of its
+// texture's length (a picture's texture has the shown size rounded) takes the texture unscaled, a
+// texel shorter at the far end or with its far texel drawn twice: the software renderer blits that
+// several times faster than a stretch, and nothing lands more than a pixel from its place.
+Spans wholePixelSpans(double from, double to, int texels, bool flipped, bool nearSizeUnscaled) {
   Spans out;
   const int first = nearestEdge(from), length = nearestEdge(to) - first;
   if (length <= 0) return out;
   out.count = 1;
-  if (length == texels || std::abs(to - from - texels) > 0.5) {
+  out.unscaled = length == texels || (nearSizeUnscaled && std::abs(to - from - texels) <= 0.5);
+  if (!out.unscaled || length == texels) {
     out.span[0] = {0, texels, first, length};
   } else if (length < texels) {
     out.span[0] = {flipped ? 1 : 0, length, first, length};
@@ -372,12 +365,14 @@ void RenderContext::drawAsCopy(SDL_Texture* texture, const Matrix& m, int texW, 
   const double w = texW * std::abs(m.a), h = texH * std::abs(m.d);
   const double x = m.a < 0 ? m.tx - w : m.tx, y = m.d < 0 ? m.ty - h : m.ty;
   const auto flip = static_cast<SDL_RendererFlip>((m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d < 0 ? SDL_FLIP_VERTICAL : 0));
+  const bool nearSizeUnscaled = !stretchIsCheap_;
+  const Spans across = wholePixelSpans(x, x + w, texW, m.a < 0, nearSizeUnscaled);
+  const Spans down = wholePixelSpans(y, y + h, texH, m.d < 0, nearSizeUnscaled);
   SDL_SetTextureAlphaMod(texture, alpha);
-  if (stretchIsCheap_) {
-    const SDL_FRect dest{float(x), float(y), float(w), float(h)};
-    copy(texture, nullptr, dest, flip);
+  if (stretchIsCheap_ && !(across.unscaled && down.unscaled)) {
+    // The GPU covers the same pixels and keeps the texture's place to a fraction of a pixel.
+    copy(texture, nullptr, {float(x), float(y), float(w), float(h)}, flip);
   } else {
-    const Spans across = wholePixelSpans(x, x + w, texW, m.a < 0), down = wholePixelSpans(y, y + h, texH, m.d < 0);
     for (int i = 0; i < across.count; ++i) {
       for (int j = 0; j < down.count; ++j) {
         const Span& u = across.span[i];
@@ -440,7 +435,7 @@ void RenderContext::drawCached(CachedSurface& cache, const Producer& produce, co
   if (!slot.texture) return;
   setSmoothing(slot.texture, smoothing);
   const Matrix texToLocal = translation(slot.origin.x, slot.origin.y) * scaling(1 / slot.imageScaleX, 1 / slot.imageScaleY);
-  drawQuad(slot.texture, toScreen * texToLocal, slot.width, slot.height, alpha, true);
+  drawQuad(slot.texture, toScreen * texToLocal, slot.width, slot.height, alpha);
 }
 
 SDL_Texture* RenderContext::pictureTexture(const Picture& picture, double wantW, double wantH, bool exact,
@@ -576,7 +571,7 @@ void RenderContext::drawPicture(const Picture& picture, const Rect& dest, const 
   setSmoothing(texture, smoothing);
   const Matrix texToLocal = mirrored ? translation(dest.right(), dest.y) * scaling(-dest.width / texW, dest.height / texH)
                                      : translation(dest.x, dest.y) * scaling(dest.width / texW, dest.height / texH);
-  drawQuad(texture, toScreen * texToLocal, static_cast<int>(texW), static_cast<int>(texH), alpha, true, picture.opaque());
+  drawQuad(texture, toScreen * texToLocal, static_cast<int>(texW), static_cast<int>(texH), alpha, picture.opaque());
 }
 
 

@@ -200,8 +200,7 @@ class RenderContext {
   void combineOnCpu(Layer& scratch, Composite& c, const SDL_Rect& area);
   void markUsed(const UseTick& used);
   void setClip(const SDL_Rect& clip);
-  void drawQuad(SDL_Texture* texture, const Matrix& texToTarget, int texW, int texH, double alpha, bool snap,
-                bool opaque = false);
+  void drawQuad(SDL_Texture* texture, const Matrix& texToTarget, int texW, int texH, double alpha, bool opaque = false);
   // Walking from the top, marks the objects that opaque drawing over them hides within the clip;
   // `above` holds the opaque rectangles drawn over the object walked now.
   void markHidden(DisplayObject& o, const Matrix& parentToTarget, std::vector<SDL_Rect>& above);

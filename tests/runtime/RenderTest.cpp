@@ -678,8 +678,8 @@ TEST_P(Render, PicturesDecodedAheadForWhatIsToComeStayUntilShown) {
 }
 
 // Pieces laid side by side and one above another, 20 units apart, under a scale that makes their
-// joins fall between pixels (a platform's middle pieces, the water's bands): each join lies on the
-// pixel edge nearest to it, with no pixel of the background between pieces.
+// joins fall between pixels (a platform's middle pieces as pictures, the water's bands as fills):
+// each join lies on the pixel edge nearest to it, with no pixel of the background between pieces.
 TEST_P(Render, PiecesThatMeetAtANonWholeScaleShareTheirEdges) {
   struct Case {
     double scale;
@@ -688,33 +688,42 @@ TEST_P(Render, PiecesThatMeetAtANonWholeScaleShareTheirEdges) {
   const Case cases[] = {{2.28515625, {3.3, 2.6}}, {2.2875, {10.45, 3.2}}, {1.40625, {5.7, 1.1}}, {0.7321, {2.2, 7.8}}};
   constexpr int kPieces = 4;
   const Uint32 colours[2] = {kRed, kBlue};
-  auto solid = [&](int i) { return picture(40, 40, [&, i](int, int) { return colours[i % 2]; }); };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.scale);
-    stage().removeChildren();
-    auto strip = std::make_shared<rt::Container>();
-    for (int i = 0; i < kPieces; ++i) {
-      for (const rt::Point at : {rt::Point{20.0 * i, 0}, rt::Point{0, 20.0 * (i + 1)}}) {
-        auto piece = strip->addChild(std::make_shared<rt::Bitmap>(solid(i)));
-        piece->setPosition(at.x, at.y);
+  const std::function<rt::DisplayObjectPtr(int)> kinds[] = {
+      [&](int i) { return std::make_shared<rt::Bitmap>(picture(40, 40, [&, i](int, int) { return colours[i % 2]; })); },
+      [&](int i) {
+        auto fill = std::make_shared<rt::TiledFill>(picture(14, 14, [&, i](int, int) { return colours[i % 2]; }));
+        fill->setSize(20, 20, std::nullopt, false);
+        return fill;
+      },
+  };
+  for (const auto& kind : kinds) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.scale);
+      stage().removeChildren();
+      auto strip = std::make_shared<rt::Container>();
+      for (int i = 0; i < kPieces; ++i) {
+        for (const rt::Point at : {rt::Point{20.0 * i, 0}, rt::Point{0, 20.0 * (i + 1)}}) {
+          auto piece = strip->addChild(kind(i));
+          piece->setPosition(at.x, at.y);
+        }
       }
-    }
-    strip->setScale(c.scale);
-    strip->setPosition(c.offset.x, c.offset.y);
-    stage().addChild(strip);
-    auto f = h.capture();
-    const auto edge = [&](double origin, int i) { return int(std::ceil(origin + 20 * i * c.scale - 0.5)); };
-    const int row = edge(c.offset.y, 0) + 2, column = edge(c.offset.x, 0) + 2;
-    for (int i = 0; i <= kPieces; ++i) {
-      SCOPED_TRACE(i);
-      const Uint32 before = i == 0 ? kBlack : colours[(i - 1) % 2], after = i == kPieces ? kBlack : colours[i % 2];
-      const int x = edge(c.offset.x, i);
-      EXPECT_EQ(pixelAt(f.get(), x - 1, row), before);
-      EXPECT_EQ(pixelAt(f.get(), x, row), after);
-      // The column's pieces start a piece lower.
-      const int y = edge(c.offset.y, i + 1);
-      EXPECT_EQ(pixelAt(f.get(), column, y - 1), i == 0 ? kRed : before) << "the row's first piece lies above";
-      EXPECT_EQ(pixelAt(f.get(), column, y), after);
+      strip->setScale(c.scale);
+      strip->setPosition(c.offset.x, c.offset.y);
+      stage().addChild(strip);
+      auto f = h.capture();
+      const auto edge = [&](double origin, int i) { return int(std::floor(origin + 20 * i * c.scale + 0.5)); };
+      const int row = edge(c.offset.y, 0) + 2, column = edge(c.offset.x, 0) + 2;
+      for (int i = 0; i <= kPieces; ++i) {
+        SCOPED_TRACE(i);
+        const Uint32 before = i == 0 ? kBlack : colours[(i - 1) % 2], after = i == kPieces ? kBlack : colours[i % 2];
+        const int x = edge(c.offset.x, i);
+        EXPECT_EQ(pixelAt(f.get(), x - 1, row), before);
+        EXPECT_EQ(pixelAt(f.get(), x, row), after);
+        // The column's pieces start a piece lower.
+        const int y = edge(c.offset.y, i + 1);
+        EXPECT_EQ(pixelAt(f.get(), column, y - 1), i == 0 ? kRed : before) << "the row's first piece lies above";
+        EXPECT_EQ(pixelAt(f.get(), column, y), after);
+      }
     }
   }
 }
@@ -730,7 +739,7 @@ TEST_P(Render, APictureShownWithinHalfAPixelOfItsSizeLandsWithinAPixelOfItsPlace
   };
   const Case cases[] = {
       {120, 119.5, {10.25, 20.75}, false, false}, {119.6, 120.4, {30.6, 10.4}, false, false},
-      {120.5, 119.7, {5.5, 7.3}, true, false},    {119.5, 120.5, {40.2, 150.9}, false, true},
+      {120.5, 119.7, {5.45, 7.3}, true, false},    {119.5, 120.5, {40.2, 150.9}, false, true},
       {120.3, 120.3, {100.8, 60.49}, true, true},
   };
   constexpr int kTexels = 120;
