@@ -330,14 +330,18 @@ struct Span {
 struct Spans {
   Span span[2];
   int count = 0;
-  bool unscaled = false;
 };
 
-int nearestEdge(double v) { return static_cast<int>(std::clamp(std::floor(v + 0.5), -16777216.0, 16777216.0)); }
+// The edge before the first pixel whose centre lies at or past `v`, as a GPU covers pixels. Within
+// rounding of halfway, `v` counts as halfway: pieces that meet there get one edge whatever the
+// arithmetic that placed each.
+int nearestEdge(double v) {
+  return static_cast<int>(std::clamp(std::ceil(v - 0.5 - 1e-6), -16777216.0, 16777216.0));
+}
 
 // How an axis of an unrotated quad from pixel `from` to `to` over `texels` lands on whole pixels:
-// each edge on the nearest pixel edge, the pixels whose centres it covers, as a GPU covers them,
-// so quads that meet still meet. With `nearSizeUnscaled`, a quad within half a pixel of its
+// each edge on the nearest pixel edge, so quads that meet still meet (SDL would truncate the
+// position and the size apart; a GPU's own rule for pixels halfway differs between targets). With `nearSizeUnscaled`, a quad within half a pixel of its
 // texture's length (a picture's texture has the shown size rounded) takes the texture unscaled, a
 // texel shorter at the far end or with its far texel drawn twice: the software renderer blits that
 // several times faster than a stretch, and nothing lands more than a pixel from its place.
@@ -346,8 +350,7 @@ Spans wholePixelSpans(double from, double to, int texels, bool flipped, bool nea
   const int first = nearestEdge(from), length = nearestEdge(to) - first;
   if (length <= 0) return out;
   out.count = 1;
-  out.unscaled = length == texels || (nearSizeUnscaled && std::abs(to - from - texels) <= 0.5);
-  if (!out.unscaled || length == texels) {
+  if (length == texels || !nearSizeUnscaled || std::abs(to - from - texels) > 0.5) {
     out.span[0] = {0, texels, first, length};
   } else if (length < texels) {
     out.span[0] = {flipped ? 1 : 0, length, first, length};
@@ -365,21 +368,17 @@ void RenderContext::drawAsCopy(SDL_Texture* texture, const Matrix& m, int texW, 
   const double w = texW * std::abs(m.a), h = texH * std::abs(m.d);
   const double x = m.a < 0 ? m.tx - w : m.tx, y = m.d < 0 ? m.ty - h : m.ty;
   const auto flip = static_cast<SDL_RendererFlip>((m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d < 0 ? SDL_FLIP_VERTICAL : 0));
+  // A stretch costs the GPU nothing more.
   const bool nearSizeUnscaled = !stretchIsCheap_;
   const Spans across = wholePixelSpans(x, x + w, texW, m.a < 0, nearSizeUnscaled);
   const Spans down = wholePixelSpans(y, y + h, texH, m.d < 0, nearSizeUnscaled);
   SDL_SetTextureAlphaMod(texture, alpha);
-  if (stretchIsCheap_ && !(across.unscaled && down.unscaled)) {
-    // The GPU covers the same pixels and keeps the texture's place to a fraction of a pixel.
-    copy(texture, nullptr, {float(x), float(y), float(w), float(h)}, flip);
-  } else {
-    for (int i = 0; i < across.count; ++i) {
-      for (int j = 0; j < down.count; ++j) {
-        const Span& u = across.span[i];
-        const Span& v = down.span[j];
-        const SDL_Rect source{u.src, v.src, u.srcLength, v.srcLength};
-        copy(texture, &source, {float(u.dst), float(v.dst), float(u.dstLength), float(v.dstLength)}, flip);
-      }
+  for (int i = 0; i < across.count; ++i) {
+    for (int j = 0; j < down.count; ++j) {
+      const Span& u = across.span[i];
+      const Span& v = down.span[j];
+      const SDL_Rect source{u.src, v.src, u.srcLength, v.srcLength};
+      copy(texture, &source, {float(u.dst), float(v.dst), float(u.dstLength), float(v.dstLength)}, flip);
     }
   }
   SDL_SetTextureAlphaMod(texture, 255);

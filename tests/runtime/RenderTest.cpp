@@ -561,7 +561,7 @@ TEST_P(Render, AMaskedSubtreeIsComposedAgainOnlyWhenWhatItShowsChanged) {
       {"what it masks moved by whole pixels within it", [](MaskedScene& s) { s.loose->setX(162); }, 1},
       {"the group moved off its mask", [](MaskedScene& s) { s.group->setX(26); }, 1},
       {"the group and its mask moved by whole pixels", [](MaskedScene& s) { s.holder->setPosition(3, -2); }, 0},
-      {"the group and its mask moved by half a pixel", [](MaskedScene& s) { s.holder->setX(0.5); }, 2},
+      {"the group and its mask moved by part of a pixel", [](MaskedScene& s) { s.holder->setX(0.6); }, 2},
       {"the group and its mask scaled", [](MaskedScene& s) { s.holder->setScale(1.25); }, 2},
       {"the group faded", [](MaskedScene& s) { s.group->setAlpha(0.6); }, 2},
       {"the group hidden and shown again",
@@ -685,7 +685,8 @@ TEST_P(Render, PiecesThatMeetAtANonWholeScaleShareTheirEdges) {
     double scale;
     rt::Point offset;
   };
-  const Case cases[] = {{2.28515625, {3.3, 2.6}}, {2.2875, {10.45, 3.2}}, {1.40625, {5.7, 1.1}}, {0.7321, {2.2, 7.8}}};
+  const Case cases[] = {{2.28515625, {3.3, 2.6}}, {2.2875, {10.45, 3.2}}, {1.40625, {5.7, 1.1}}, {0.7321, {2.2, 7.8}},
+                        {1.40625, {3.375, 2.375}}};  // joins halfway between pixels
   constexpr int kPieces = 4;
   const Uint32 colours[2] = {kRed, kBlue};
   const std::function<rt::DisplayObjectPtr(int)> kinds[] = {
@@ -697,6 +698,7 @@ TEST_P(Render, PiecesThatMeetAtANonWholeScaleShareTheirEdges) {
       },
   };
   for (const auto& kind : kinds) {
+    SCOPED_TRACE(&kind == kinds ? "pictures" : "fills");
     for (const Case& c : cases) {
       SCOPED_TRACE(c.scale);
       stage().removeChildren();
@@ -711,7 +713,7 @@ TEST_P(Render, PiecesThatMeetAtANonWholeScaleShareTheirEdges) {
       strip->setPosition(c.offset.x, c.offset.y);
       stage().addChild(strip);
       auto f = h.capture();
-      const auto edge = [&](double origin, int i) { return int(std::floor(origin + 20 * i * c.scale + 0.5)); };
+      const auto edge = [&](double origin, int i) { return int(std::ceil(origin + 20 * i * c.scale - 0.5)); };
       const int row = edge(c.offset.y, 0) + 2, column = edge(c.offset.x, 0) + 2;
       for (int i = 0; i <= kPieces; ++i) {
         SCOPED_TRACE(i);
@@ -739,7 +741,7 @@ TEST_P(Render, APictureShownWithinHalfAPixelOfItsSizeLandsWithinAPixelOfItsPlace
   };
   const Case cases[] = {
       {120, 119.5, {10.25, 20.75}, false, false}, {119.6, 120.4, {30.6, 10.4}, false, false},
-      {120.5, 119.7, {5.45, 7.3}, true, false},    {119.5, 120.5, {40.2, 150.9}, false, true},
+      {120.5, 119.7, {5.5, 7.3}, true, false},    {119.5, 120.5, {40.2, 150.9}, false, true},
       {120.3, 120.3, {100.8, 60.49}, true, true},
   };
   constexpr int kTexels = 120;
