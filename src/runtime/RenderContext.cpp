@@ -340,11 +340,12 @@ int nearestEdge(double v) {
 }
 
 // How an axis of an unrotated quad from pixel `from` to `to` over `texels` lands on whole pixels:
-// each edge on the nearest pixel edge, so quads that meet still meet (SDL would truncate the
-// position and the size apart; a GPU's own rule for pixels halfway differs between targets). With `nearSizeUnscaled`, a quad within half a pixel of its
-// texture's length (a picture's texture has the shown size rounded) takes the texture unscaled, a
-// texel shorter at the far end or with its far texel drawn twice: the software renderer blits that
-// several times faster than a stretch, and nothing lands more than a pixel from its place.
+// each edge on the nearest pixel edge, so quads that meet still meet (SDL would truncate position
+// and size apart; a GPU's own rule for pixels halfway differs between targets). With
+// `nearSizeUnscaled`, a quad within half a pixel of its texture's length (a picture's texture has
+// the shown size rounded) takes the texture unscaled, a texel shorter at the far end or with its
+// far texel drawn twice: the software renderer blits that several times faster than a stretch,
+// and nothing lands more than a pixel from its place.
 Spans wholePixelSpans(double from, double to, int texels, bool flipped, bool nearSizeUnscaled) {
   Spans out;
   const int first = nearestEdge(from), length = nearestEdge(to) - first;
