@@ -107,7 +107,10 @@ class Reading {
 
 }  // namespace
 
-void PackageReader::prepareDecoding() { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); }
+void PackageReader::prepareDecoding() {
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  keepPixelFormats();
+}
 
 std::optional<PackageContents> PackageReader::read(const std::vector<std::uint8_t>& bytes, std::string& error,
                                                    const std::atomic<bool>* cancelled, Sounds sounds) {

@@ -223,15 +223,7 @@ void RenderContext::dropUnused() {
   });
 }
 
-void RenderContext::drawQuad(SDL_Texture* texture, const Matrix& texToTarget, int texW, int texH, double alpha,
-                             bool snap, bool opaque) {
-  Matrix m = texToTarget;
-  if (snap && axisAligned(m) && near(std::abs(m.a), 1, 1e-3) && near(std::abs(m.d), 1, 1e-3)) {
-    m.a = m.a > 0 ? 1 : -1;
-    m.d = m.d > 0 ? 1 : -1;
-    m.tx = std::round(m.tx);
-    m.ty = std::round(m.ty);
-  }
+void RenderContext::drawQuad(SDL_Texture* texture, const Matrix& m, int texW, int texH, double alpha, bool opaque) {
   if (notesHere()) {
     const Rect quad = m.applyToRect({0, 0, double(texW), double(texH)});
     // A pixel beyond on each side: filtering may tint the pixels the quad's edges cross.
@@ -248,6 +240,10 @@ void RenderContext::drawQuad(SDL_Texture* texture, const Matrix& texToTarget, in
     return;
   }
   const SDL_Color color{255, 255, 255, a8};
+  if (!stretchIsCheap_) {
+    drawInCells(texture, m, texW, texH, color);
+    return;
+  }
   const Point corners[4] = {{0, 0}, {double(texW), 0}, {double(texW), double(texH)}, {0, double(texH)}};
   const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   SDL_Vertex v[4];
@@ -256,23 +252,143 @@ void RenderContext::drawQuad(SDL_Texture* texture, const Matrix& texToTarget, in
     v[i] = {{static_cast<float>(p.x), static_cast<float>(p.y)}, color, uv[i]};
   }
   static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
-  if (SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 6) != 0) {
+  drawGeometry(texture, v, 4, kIndices, 6);
+}
+
+void RenderContext::drawGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                                 int indexCount) {
+  if (SDL_RenderGeometry(renderer_, texture, vertices, vertexCount, indices, indexCount) != 0) {
     debugOutput(std::string("draw: ") + SDL_GetError());
   }
 }
 
+namespace {
+
+// The software renderer's triangle filler multiplies a texel coordinate by four times a triangle's
+// area in pixels in 32-bit integers; past 2^31 it reads outside the texture. Cells keep that
+// product under this, with room for the filler rounding their corners to whole pixels.
+constexpr double kFillerProductLimit = 1 << 29;
+
+// Texel edges [first, last] of the cells of side `side` covering [from, to] of a texture `length` long.
+std::vector<double> cellEdges(double from, double to, double side, int length) {
+  std::vector<double> edges;
+  const double first = std::max(0.0, std::floor(from / side) * side);
+  for (double e = first; e < std::min(to, double(length)); e += side) edges.push_back(e);
+  edges.push_back(std::min(double(length), std::max(to, first)));
+  return edges;
+}
+
+}  // namespace
+
+void RenderContext::drawInCells(SDL_Texture* texture, const Matrix& m, int texW, int texH, const SDL_Color& color) {
+  const double area = std::abs(m.determinant());
+  if (!(area > 0) || !std::isfinite(area)) return;
+  const double side = std::sqrt(kFillerProductLimit / (4 * area * std::max(texW, texH)));
+  // Only texels that can land within the clip.
+  const Rect clip{double(clip_.x), double(clip_.y), double(clip_.w), double(clip_.h)};
+  const Rect reach = m.inverted().applyToRect(clip);
+  const std::vector<double> us = cellEdges(reach.x, reach.right(), side, texW);
+  const std::vector<double> vs = cellEdges(reach.y, reach.bottom(), side, texH);
+  if (us.size() < 2 || vs.size() < 2) return;
+  std::vector<SDL_Vertex> vertices;
+  vertices.reserve(us.size() * vs.size());
+  for (double v : vs) {
+    for (double u : us) {
+      const Point p = m.apply({u, v});
+      vertices.push_back({{float(p.x), float(p.y)}, color, {float(u / texW), float(v / texH)}});
+    }
+  }
+  const int row = static_cast<int>(us.size());
+  std::vector<int> indices;
+  for (int j = 0; j + 1 < static_cast<int>(vs.size()); ++j) {
+    for (int i = 0; i + 1 < row; ++i) {
+      const int corners[4] = {j * row + i, j * row + i + 1, (j + 1) * row + i + 1, (j + 1) * row + i};
+      float left = vertices[corners[0]].position.x, right = left, top = vertices[corners[0]].position.y, bottom = top;
+      for (int c : corners) {
+        left = std::min(left, vertices[c].position.x);
+        right = std::max(right, vertices[c].position.x);
+        top = std::min(top, vertices[c].position.y);
+        bottom = std::max(bottom, vertices[c].position.y);
+      }
+      if (right < clip.x || left > clip.right() || bottom < clip.y || top > clip.bottom()) continue;
+      indices.insert(indices.end(), {corners[0], corners[1], corners[2], corners[0], corners[2], corners[3]});
+    }
+  }
+  if (!indices.empty()) {
+    drawGeometry(texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                 static_cast<int>(indices.size()));
+  }
+}
+
+namespace {
+
+// One axis of a copy: texels [src, src + srcLength) onto pixels [dst, dst + dstLength).
+struct Span {
+  int src = 0, srcLength = 0, dst = 0, dstLength = 0;
+};
+
+struct Spans {
+  Span span[2];
+  int count = 0;
+};
+
+// The edge before the first pixel whose centre lies at or past `v`, as a GPU covers pixels. Within
+// rounding of halfway, `v` counts as halfway: pieces that meet there get one edge whatever the
+// arithmetic that placed each.
+int nearestEdge(double v) {
+  return static_cast<int>(std::clamp(std::ceil(v - 0.5 - 1e-6), -16777216.0, 16777216.0));
+}
+
+// How an axis of an unrotated quad from pixel `from` to `to` over `texels` lands on whole pixels:
+// each edge on the nearest pixel edge, so quads that meet still meet (SDL would truncate position
+// and size apart; a GPU's own rule for pixels halfway differs between targets). With
+// `nearSizeUnscaled`, a quad within half a pixel of its texture's length (a picture's texture has
+// the shown size rounded) takes the texture unscaled, a texel shorter at the far end or with its
+// far texel drawn twice: the software renderer blits that several times faster than a stretch,
+// and nothing lands more than a pixel from its place.
+Spans wholePixelSpans(double from, double to, int texels, bool flipped, bool nearSizeUnscaled) {
+  Spans out;
+  const int first = nearestEdge(from), length = nearestEdge(to) - first;
+  if (length <= 0) return out;
+  out.count = 1;
+  if (length == texels || !nearSizeUnscaled || std::abs(to - from - texels) > 0.5) {
+    out.span[0] = {0, texels, first, length};
+  } else if (length < texels) {
+    out.span[0] = {flipped ? 1 : 0, length, first, length};
+  } else {
+    out.span[0] = {0, texels, first, texels};
+    out.span[1] = {flipped ? 0 : texels - 1, 1, first + texels, 1};
+    out.count = 2;
+  }
+  return out;
+}
+
+}  // namespace
+
 void RenderContext::drawAsCopy(SDL_Texture* texture, const Matrix& m, int texW, int texH, Uint8 alpha) {
-  const float w = static_cast<float>(texW * std::abs(m.a)), h = static_cast<float>(texH * std::abs(m.d));
-  const float x = static_cast<float>(m.a < 0 ? m.tx - w : m.tx), y = static_cast<float>(m.d < 0 ? m.ty - h : m.ty);
-  const SDL_FRect dest{x, y, w, h};
-  const int flip = (m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d < 0 ? SDL_FLIP_VERTICAL : 0);
+  const double w = texW * std::abs(m.a), h = texH * std::abs(m.d);
+  const double x = m.a < 0 ? m.tx - w : m.tx, y = m.d < 0 ? m.ty - h : m.ty;
+  const auto flip = static_cast<SDL_RendererFlip>((m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d < 0 ? SDL_FLIP_VERTICAL : 0));
+  // A stretch costs the GPU nothing more.
+  const bool nearSizeUnscaled = !stretchIsCheap_;
+  const Spans across = wholePixelSpans(x, x + w, texW, m.a < 0, nearSizeUnscaled);
+  const Spans down = wholePixelSpans(y, y + h, texH, m.d < 0, nearSizeUnscaled);
   SDL_SetTextureAlphaMod(texture, alpha);
-  const int failed = flip ? SDL_RenderCopyExF(renderer_, texture, nullptr, &dest, 0, nullptr, static_cast<SDL_RendererFlip>(flip))
-                          : SDL_RenderCopyF(renderer_, texture, nullptr, &dest);
-  if (failed != 0) {
-    debugOutput(std::string("draw: ") + SDL_GetError());
+  for (int i = 0; i < across.count; ++i) {
+    for (int j = 0; j < down.count; ++j) {
+      const Span& u = across.span[i];
+      const Span& v = down.span[j];
+      const SDL_Rect source{u.src, v.src, u.srcLength, v.srcLength};
+      copy(texture, &source, {float(u.dst), float(v.dst), float(u.dstLength), float(v.dstLength)}, flip);
+    }
   }
   SDL_SetTextureAlphaMod(texture, 255);
+}
+
+void RenderContext::copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& dest, SDL_RendererFlip flip) {
+  const int failed = flip != SDL_FLIP_NONE ? SDL_RenderCopyExF(renderer_, texture, source, &dest, 0, nullptr, flip)
+                                           : SDL_RenderCopyF(renderer_, texture, source, &dest);
+  if (failed != 0) debugOutput(std::string("draw: ") + SDL_GetError());
 }
 
 void RenderContext::drawCached(CachedSurface& cache, const Producer& produce, const Matrix& toScreen, double alpha,
@@ -319,7 +435,7 @@ void RenderContext::drawCached(CachedSurface& cache, const Producer& produce, co
   if (!slot.texture) return;
   setSmoothing(slot.texture, smoothing);
   const Matrix texToLocal = translation(slot.origin.x, slot.origin.y) * scaling(1 / slot.imageScaleX, 1 / slot.imageScaleY);
-  drawQuad(slot.texture, toScreen * texToLocal, slot.width, slot.height, alpha, true);
+  drawQuad(slot.texture, toScreen * texToLocal, slot.width, slot.height, alpha);
 }
 
 SDL_Texture* RenderContext::pictureTexture(const Picture& picture, double wantW, double wantH, bool exact,
@@ -455,7 +571,7 @@ void RenderContext::drawPicture(const Picture& picture, const Rect& dest, const 
   setSmoothing(texture, smoothing);
   const Matrix texToLocal = mirrored ? translation(dest.right(), dest.y) * scaling(-dest.width / texW, dest.height / texH)
                                      : translation(dest.x, dest.y) * scaling(dest.width / texW, dest.height / texH);
-  drawQuad(texture, toScreen * texToLocal, static_cast<int>(texW), static_cast<int>(texH), alpha, true, picture.opaque());
+  drawQuad(texture, toScreen * texToLocal, static_cast<int>(texW), static_cast<int>(texH), alpha, picture.opaque());
 }
 
 

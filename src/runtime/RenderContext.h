@@ -200,8 +200,7 @@ class RenderContext {
   void combineOnCpu(Layer& scratch, Composite& c, const SDL_Rect& area);
   void markUsed(const UseTick& used);
   void setClip(const SDL_Rect& clip);
-  void drawQuad(SDL_Texture* texture, const Matrix& texToTarget, int texW, int texH, double alpha, bool snap,
-                bool opaque = false);
+  void drawQuad(SDL_Texture* texture, const Matrix& texToTarget, int texW, int texH, double alpha, bool opaque = false);
   // Walking from the top, marks the objects that opaque drawing over them hides within the clip;
   // `above` holds the opaque rectangles drawn over the object walked now.
   void markHidden(DisplayObject& o, const Matrix& parentToTarget, std::vector<SDL_Rect>& above);
@@ -214,7 +213,13 @@ class RenderContext {
   void drawInParts(DisplayObject& o, const Matrix& toTarget, double alpha, const std::vector<SDL_Rect>& parts);
   // Notes the part of an opaque quad (in target pixels) that hides what lies under it.
   void noteOpaque(const Rect& quad);
+  void drawGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                    int indexCount);
+  // A rotated quad on the software renderer: a grid of cells within its triangle filler's range,
+  // leaving out those outside the clip.
+  void drawInCells(SDL_Texture* texture, const Matrix& m, int texW, int texH, const SDL_Color& color);
   void drawAsCopy(SDL_Texture* texture, const Matrix& m, int texW, int texH, Uint8 alpha);
+  void copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& dest, SDL_RendererFlip flip);
   SDL_Texture* pictureTexture(const Picture& picture, double wantW, double wantH, bool steady, double& usedW,
                               double& usedH);
   PictureTexture* addPictureTexture(const Picture& picture, const SDL_Surface& pixels);

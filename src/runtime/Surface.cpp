@@ -8,6 +8,14 @@
 
 namespace rt {
 
+void keepPixelFormats() {
+  // Ours, and what PNG and JPEG decode to.
+  static const SDL_PixelFormat* const kept[] = {SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888),
+                                                SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32),
+                                                SDL_AllocFormat(SDL_PIXELFORMAT_RGB24)};
+  (void)kept;
+}
+
 SurfacePtr makeArgbSurface(int width, int height) {
   SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
   if (!s) {

@@ -12,6 +12,12 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
+// Makes SDL's shared descriptions of the pixel formats pictures are decoded and drawn in, and keeps
+// them for the process. Called on the loop thread before any worker decodes: the first surface of
+// a format makes its description, and one made on a worker would have the loop read what the
+// worker wrote, behind a lock of SDL's own that ThreadSanitizer cannot see.
+void keepPixelFormats();
+
 // A new transparent ARGB8888 surface; null (with a debug line) when it cannot be made.
 SurfacePtr makeArgbSurface(int width, int height);
 // The surface converted to ARGB8888 (a copy); null when `source` is null or conversion fails.

@@ -80,8 +80,9 @@ RasterImage TiledFill::rasterise(RasterScale scale) const {
   cairo_matrix_t m{toPixels.a, toPixels.b, toPixels.c, toPixels.d, toPixels.tx, toPixels.ty};
   cairo_pattern_set_matrix(pattern, &m);
   cairo_set_source(cr, pattern);
-  cairo_rectangle(cr, 0, 0, width_, height_);
-  cairo_fill(cr);
+  // Every pixel whole, the last ones too: the image is drawn over the exact rectangle, so a fill
+  // meeting another shares its edge instead of leaving a part-covered pixel between them.
+  cairo_paint(cr);
   cairo_pattern_destroy(pattern);
   cairo_destroy(cr);
   cairo_surface_flush(target);
@@ -92,8 +93,8 @@ RasterImage TiledFill::rasterise(RasterScale scale) const {
   cairo_surface_destroy(target);
   cairo_surface_destroy(tile);
   pattern_->releasePixels();
-  image.scaleX = sx;
-  image.scaleY = sy;
+  image.scaleX = w / width_;
+  image.scaleY = h / height_;
   return image;
 }
 

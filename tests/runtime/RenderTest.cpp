@@ -561,7 +561,7 @@ TEST_P(Render, AMaskedSubtreeIsComposedAgainOnlyWhenWhatItShowsChanged) {
       {"what it masks moved by whole pixels within it", [](MaskedScene& s) { s.loose->setX(162); }, 1},
       {"the group moved off its mask", [](MaskedScene& s) { s.group->setX(26); }, 1},
       {"the group and its mask moved by whole pixels", [](MaskedScene& s) { s.holder->setPosition(3, -2); }, 0},
-      {"the group and its mask moved by half a pixel", [](MaskedScene& s) { s.holder->setX(0.5); }, 2},
+      {"the group and its mask moved by part of a pixel", [](MaskedScene& s) { s.holder->setX(0.6); }, 2},
       {"the group and its mask scaled", [](MaskedScene& s) { s.holder->setScale(1.25); }, 2},
       {"the group faded", [](MaskedScene& s) { s.group->setAlpha(0.6); }, 2},
       {"the group hidden and shown again",
@@ -676,6 +676,162 @@ TEST_P(Render, PicturesDecodedAheadForWhatIsToComeStayUntilShown) {
   h.tick(static_cast<int>(rt::RenderContext::kUnusedTicksBeforeDrop) + 40);
   EXPECT_EQ(ctx.textureCount(), before);
 }
+
+// Pieces laid side by side and one above another, 20 units apart, under a scale that makes their
+// joins fall between pixels (a platform's middle pieces as pictures, the water's bands as fills):
+// each join lies on the pixel edge nearest to it, with no pixel of the background between pieces.
+TEST_P(Render, PiecesThatMeetAtANonWholeScaleShareTheirEdges) {
+  struct Case {
+    double scale;
+    rt::Point offset;
+  };
+  const Case cases[] = {{2.28515625, {3.3, 2.6}}, {2.2875, {10.45, 3.2}}, {1.40625, {5.7, 1.1}}, {0.7321, {2.2, 7.8}},
+                        {1.40625, {3.375, 2.375}}};  // joins halfway between pixels
+  constexpr int kPieces = 4;
+  const Uint32 colours[2] = {kRed, kBlue};
+  const std::function<rt::DisplayObjectPtr(int)> kinds[] = {
+      [&](int i) { return std::make_shared<rt::Bitmap>(picture(40, 40, [&, i](int, int) { return colours[i % 2]; })); },
+      [&](int i) {
+        auto fill = std::make_shared<rt::TiledFill>(picture(14, 14, [&, i](int, int) { return colours[i % 2]; }));
+        fill->setSize(20, 20, std::nullopt, false);
+        return fill;
+      },
+  };
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(&kind == kinds ? "pictures" : "fills");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.scale);
+      stage().removeChildren();
+      auto strip = std::make_shared<rt::Container>();
+      for (int i = 0; i < kPieces; ++i) {
+        for (const rt::Point at : {rt::Point{20.0 * i, 0}, rt::Point{0, 20.0 * (i + 1)}}) {
+          auto piece = strip->addChild(kind(i));
+          piece->setPosition(at.x, at.y);
+        }
+      }
+      strip->setScale(c.scale);
+      strip->setPosition(c.offset.x, c.offset.y);
+      stage().addChild(strip);
+      auto f = h.capture();
+      const auto edge = [&](double origin, int i) { return int(std::ceil(origin + 20 * i * c.scale - 0.5)); };
+      const int row = edge(c.offset.y, 0) + 2, column = edge(c.offset.x, 0) + 2;
+      for (int i = 0; i <= kPieces; ++i) {
+        SCOPED_TRACE(i);
+        const Uint32 before = i == 0 ? kBlack : colours[(i - 1) % 2], after = i == kPieces ? kBlack : colours[i % 2];
+        const int x = edge(c.offset.x, i);
+        EXPECT_EQ(pixelAt(f.get(), x - 1, row), before);
+        EXPECT_EQ(pixelAt(f.get(), x, row), after);
+        // The column's pieces start a piece lower.
+        const int y = edge(c.offset.y, i + 1);
+        EXPECT_EQ(pixelAt(f.get(), column, y - 1), i == 0 ? kRed : before) << "the row's first piece lies above";
+        EXPECT_EQ(pixelAt(f.get(), column, y), after);
+      }
+    }
+  }
+}
+
+// A texture shown within half a pixel of its size, at positions between pixels, mirrored or not:
+// the pixels whose centres lie inside the shown rectangle are drawn and no others, and each shows a
+// texel whose own place lies within a pixel of it.
+TEST_P(Render, APictureShownWithinHalfAPixelOfItsSizeLandsWithinAPixelOfItsPlace) {
+  struct Case {
+    double width, height;  // shown, in pixels: the texture is 120 x 120
+    rt::Point at;
+    bool mirrored, upsideDown;
+  };
+  const Case cases[] = {
+      {120, 119.5, {10.25, 20.75}, false, false}, {119.6, 120.4, {30.6, 10.4}, false, false},
+      {120.5, 119.7, {5.5, 7.3}, true, false},    {119.5, 120.5, {40.2, 150.9}, false, true},
+      {120.3, 120.3, {100.8, 60.49}, true, true},
+  };
+  constexpr int kTexels = 120;
+  // Texel (u, v) is coloured (u, v, 0x55).
+  auto labelled = picture(kTexels, kTexels, [](int u, int v) { return 0xFF000055u | Uint32(u) << 16 | Uint32(v) << 8; });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    stage().removeChildren();
+    auto b = std::make_shared<rt::Bitmap>(labelled);
+    b->setSmoothing(false);
+    b->setMirrored(c.mirrored);
+    auto holder = wrapping(b);
+    holder->setScaleX(c.width / 60);
+    holder->setScaleY(c.upsideDown ? -c.height / 60 : c.height / 60);
+    holder->setPosition(c.at.x, c.upsideDown ? c.at.y + c.height : c.at.y);
+    stage().addChild(holder);
+    auto f = h.capture();
+    // How far a pixel centre lies from texel `t`'s place along an axis starting at `start`.
+    const auto distance = [](double centre, double start, double length, int t, bool reversed) {
+      const double step = length / kTexels;
+      const double low = reversed ? start + length - (t + 1) * step : start + t * step;
+      return std::max({0.0, low - centre, centre - (low + step)});
+    };
+    int wrongCoverage = 0, wrongPlace = 0;
+    for (int y = 0; y < f->h; ++y) {
+      for (int x = 0; x < f->w; ++x) {
+        const double cx = x + 0.5, cy = y + 0.5;
+        const bool inside = cx >= c.at.x && cx < c.at.x + c.width && cy >= c.at.y && cy < c.at.y + c.height;
+        const Uint32 p = pixelAt(f.get(), x, y);
+        if (inside != (p != kBlack)) ++wrongCoverage;
+        if (!inside || p == kBlack) continue;
+        const int u = int(p >> 16 & 255), v = int(p >> 8 & 255);
+        if (distance(cx, c.at.x, c.width, u, c.mirrored) > 1 || distance(cy, c.at.y, c.height, v, c.upsideDown) > 1) {
+          ++wrongPlace;
+        }
+      }
+    }
+    EXPECT_EQ(wrongCoverage, 0);
+    EXPECT_EQ(wrongPlace, 0);
+  }
+}
+
+// Rotated pictures far larger than a food, on a full-HD target, partly past its edges: every
+// pixel they cover shows the texel that lands there. Texels are painted in 64-pixel blocks whose
+// colour names the block, so a texel read from elsewhere (or outside the texture) shows.
+class LargeRotatedQuads : public ::testing::TestWithParam<bool> {};
+
+Uint32 blockColour(int x, int y) { return 0xFF000080u | Uint32(x / 64 * 10) << 16 | Uint32(y / 64 * 10) << 8; }
+
+TEST_P(LargeRotatedQuads, ShowTheirOwnTexelsWherePartlyOffTheTarget) {
+  struct Case {
+    const char* what;
+    int width, height;  // the picture's pixels
+    double scale;       // 2: one texel a pixel
+    double degrees;
+    rt::Point position;
+  };
+  const Case cases[] = {
+      {"a falling sign, its top above the screen", 1274, 937, 2, 2, {300, -700}},
+      {"the same sign at rest", 1274, 937, 2, -2.2, {330, 60}},
+      {"past the left edge, a steep turn", 1400, 1000, 2, -30, {-400, 500}},
+      {"magnified past the right and bottom edges", 1200, 900, 3, 91, {2300, 400}},
+  };
+  HeadlessStage h(1920, 1080, 30, GetParam());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    h.stage().removeChildren();
+    auto b = std::make_shared<rt::Bitmap>(picture(c.width, c.height, blockColour));
+    b->setScale(c.scale);
+    b->setRotation(c.degrees);
+    b->setPosition(c.position.x, c.position.y);
+    h.stage().addChild(b);
+    const rt::SurfacePtr f = h.capture();
+    const rt::Matrix toScreen = b->concatenatedMatrix();
+    int probed = 0, wrong = 0;
+    for (int v = 32; v < c.height; v += 64) {
+      for (int u = 32; u < c.width; u += 64) {
+        const rt::Point at = toScreen.apply({(u + 0.5) / 2, (v + 0.5) / 2});
+        if (at.x < 0 || at.y < 0 || at.x >= f->w || at.y >= f->h) continue;
+        ++probed;
+        if (!colourNear(pixelAt(f.get(), int(at.x), int(at.y)), blockColour(u, v), 2)) ++wrong;
+      }
+    }
+    EXPECT_GT(probed, 60);
+    EXPECT_EQ(wrong, 0) << "of " << probed;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, LargeRotatedQuads, ::testing::Values(false, true),
+                         [](const auto& testInfo) { return testInfo.param ? "Software" : "Gpu"; });
 
 INSTANTIATE_TEST_SUITE_P(Renderers, Render, ::testing::Values(false, true),
                          [](const auto& testInfo) { return testInfo.param ? "Software" : "Gpu"; });

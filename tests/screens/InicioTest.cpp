@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,25 @@ TEST(Inicio, TheSignSwingsInAndRestsOnItsFrame) {
   app.h.tick(90);
   EXPECT_EQ(sign->currentFrame(), SectionInicioMC::SIGN_REST_FRAME);
   EXPECT_FALSE(sign->isPlaying());
+}
+
+// The software renderer is what machines without a GPU driver get; at full HD the sign is a large
+// picture drawn rotated, partly above the screen, as it falls in and swings.
+TEST(Inicio, TheSignFallsInAndRestsAtFullHdOnTheSoftwareRenderer) {
+  App app(1920, 1080, {}, true);
+  ASSERT_EQ(app.h.rendererName(), "software");
+  ASSERT_TRUE(app.reach<SectionInicioMC>());
+  auto sign = app.section()->find<rt::MovieClip>("cartel_mc");
+  ASSERT_TRUE(sign);
+  int turnedFrames = 0;
+  for (int i = 0; i < 90 && sign->isPlaying(); ++i) {
+    app.h.tick();
+    auto wood = app.section()->find<rt::DisplayObject>("cartel_mc/madera_mc");
+    ASSERT_TRUE(wood);
+    turnedFrames += std::abs(wood->concatenatedMatrix().b) > 1e-3 && wood->getBounds(nullptr).y < 0;
+  }
+  EXPECT_GT(turnedFrames, 0) << "the sign turned while partly above the screen";
+  EXPECT_EQ(sign->currentFrame(), SectionInicioMC::SIGN_REST_FRAME);
 }
 
 TEST(Inicio, TheSwitchesShowTheStateFromTheFirstFrameAndToggleIt) {

@@ -28,8 +28,9 @@ namespace shelltest {
 class App {
  public:
   // `installFolder`: where the packages are read from (the build folder when empty).
-  explicit App(int width = 1024, int height = 768, const std::filesystem::path& installFolder = {})
-      : h(width, height) {
+  explicit App(int width = 1024, int height = 768, const std::filesystem::path& installFolder = {},
+               bool softwareRenderer = false)
+      : h(width, height, 30, softwareRenderer) {
     application = std::make_unique<Application>(h.loop());
     // The application's own: they go with it.
     rt::Storage::redirectPrivateFolder(privateFolder_.path());
