@@ -7,6 +7,7 @@
 #include "runtime/Debug.h"
 #include "runtime/DisplayObject.h"
 #include "runtime/FontRegistry.h"
+#include "runtime/FreedMemory.h"
 #include "runtime/Loop.h"
 #include "runtime/OpaqueBox.h"
 #include "runtime/Picture.h"
@@ -225,6 +226,7 @@ void RenderContext::touchTree(DisplayObject& root) {
 }
 
 void RenderContext::dropUnused() {
+  const std::size_t held = textureBytes();
   const auto stale = [this](std::uint64_t lastUsed) {
     return tick_ - lastUsed > kUnusedTicksBeforeDrop;
   };
@@ -244,6 +246,7 @@ void RenderContext::dropUnused() {
     slot->release();
     return true;
   });
+  if (held - textureBytes() >= FreedMemory::kWorthGivingBack) FreedMemory::giveBack();
 }
 
 void RenderContext::drawQuad(SDL_Texture* texture, const Matrix& texToTarget, int texW, int texH, double alpha,
@@ -460,6 +463,8 @@ void RenderContext::startDecoding(const Picture& picture, int width, int height)
     PictureTexture* made = decoded.pixels ? addPictureTexture(*shared, *decoded.pixels) : nullptr;
     if (made) made->keptFor = keepFor;
     if (!decoding_.empty()) return;
+    // The decoder's full-size copies are gone now.
+    FreedMemory::giveBack();
     auto waiting = std::move(whenDecoded_);
     whenDecoded_.clear();
     for (auto& fn : waiting) fn();
