@@ -40,8 +40,12 @@ tsan: setup
 	@cmake --build build-tsan -j $(JOBS) --target tests_runtime tests_managers packages
 	@cd build-tsan && ctest -L '^(runtime|managers)$$' --output-on-failure -j $(JOBS) --timeout 300
 
+# In a real window, as the game opens one: under Xvfb when there is no display.
+BENCH_RUN = for b in $(BUILD_DIR)/bench/*_bench; do $$b || exit 1; done
 bench: build
-	@for b in $(BUILD_DIR)/bench/*_bench; do $$b || exit 1; done
+	@./scripts/setup.sh bench
+	@if [ -n "$$DISPLAY" ]; then sh -c '$(BENCH_RUN)'; \
+	else xvfb-run -a -s "-screen 0 2560x1440x24" sh -c '$(BENCH_RUN)'; fi
 
 tour: build
 	@cd $(BUILD_DIR) && ctest -L tour --output-on-failure

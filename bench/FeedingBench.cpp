@@ -111,7 +111,8 @@ class Busiest {
 
 int measure(int width, int height, const std::string& renderer) {
   Busiest scene(width, height, renderer == "software");
-  std::printf("%d x %d, %s renderer (%s)\n", width, height, renderer.c_str(), scene.headless().rendererName().c_str());
+  std::printf("%d x %d, %s renderer (%s), %s\n", width, height, renderer.c_str(), scene.headless().rendererName().c_str(),
+              bench::drawnOn().c_str());
   if (!scene.setUp()) {
     std::printf("  the game was not reached\n");
     return 1;
@@ -128,14 +129,15 @@ int measure(int width, int height, const std::string& renderer) {
     meter.measure("  the same, nothing drawn", kMeasuredTicks, each);
   }
   meter.print();
-  std::printf("  up to %zu foods and clips on the field\n", scene.mostOnField());
+  std::printf("  up to %zu foods and clips on the field; resident %.1f MB, peak %.1f MB\n", scene.mostOnField(),
+              bench::statusMb("VmRSS"), bench::statusMb("VmHWM"));
   return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench::headlessEnvironment();
+  bench::benchEnvironment();
   if (argc == 4) return measure(std::atoi(argv[1]), std::atoi(argv[2]), argv[3]);
   std::printf("feeding game, busiest moment (level 10, a bonus every 60 ticks, its praises playing); %d ticks\n", kMeasuredTicks);
   return bench::runEachInOwnProcess(argv[0], {"1024 768 gpu", "1920 1080 gpu", "1024 768 software", "1920 1080 software"})

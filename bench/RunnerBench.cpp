@@ -117,7 +117,8 @@ std::size_t busiest(const std::vector<std::size_t>& inView) {
 
 int measure(int width, int height, const std::string& renderer) {
   testsupport::HeadlessStage h(width, height, 30, renderer == "software");
-  std::printf("%d x %d, %s renderer (%s)\n", width, height, renderer.c_str(), h.rendererName().c_str());
+  std::printf("%d x %d, %s renderer (%s), %s\n", width, height, renderer.c_str(), h.rendererName().c_str(),
+              bench::drawnOn().c_str());
   AssetManager::init();
   ApplicationClasses::bind(AssetManager::library().classes());
   loadPackage(h);
@@ -174,7 +175,7 @@ int measure(int width, int height, const std::string& renderer) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench::headlessEnvironment();
+  bench::benchEnvironment();
   rt::Storage::redirectInstallFolder(PACKAGES_DIR);
   rt::FontRegistry::shared().addFile("Andika", false, "/usr/share/fonts/truetype/andika/Andika-Regular.ttf");
   if (argc == 4) return measure(std::atoi(argv[1]), std::atoi(argv[2]), argv[3]);

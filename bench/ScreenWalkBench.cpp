@@ -38,7 +38,10 @@
 #include "runtime/RenderContext.h"
 #include "runtime/ScreenBuffer.h"
 #include "sections/SectionCasaBuhoMC.h"
+#include "data/AppData.h"
 #include "sections/SectionInicioMC.h"
+#include "sections/SectionJuegoAlimentacionMC.h"
+#include "sections/SectionJuegoHidratacionMC.h"
 #include "sections/SectionMacro1MC.h"
 #include "sections/SectionMacro2MC.h"
 #include "sections/SectionMundoMC.h"
@@ -68,16 +71,6 @@ double msSinceProcessStart() {
   return (static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9 - startSeconds) * 1000;
 }
 
-// A line of /proc/self/status ("VmRSS", "VmHWM") in MB.
-double statusMb(const std::string& key) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(key + ":", 0) == 0) return std::strtod(line.c_str() + key.size() + 1, nullptr) / 1024;
-  }
-  return -1;
-}
-
 // Ticks measured on each screen at rest.
 constexpr int kRestTicks = 240;  // eight seconds: a whole cycle of every looping clip (the owl breathes once in eight)
 
@@ -88,7 +81,7 @@ class Walk {
   Walk(int width, int height, const std::string& renderer)
       : app_(width, height, renderer == "software", renderer == "auto") {
     const double displayOpen = msSinceProcessStart();
-    std::printf("  %-40s %9s %14s %12s %8s\n", "", "resident", "longest tick", "loop CPU", "decodes");
+    std::printf("  %-40s %9s %11s %14s %12s %8s\n", "", "resident", "textures", "longest tick", "loop CPU", "decodes");
     report("window open, nothing loaded");
     app_.start();
     tick();
@@ -136,7 +129,9 @@ class Walk {
   // The resident set now, and the longest tick, the loop's busiest and the decodes on the loop since
   // the last report.
   void report(const char* step) {
-    std::printf("  %-40s %6.1f MB %11.1f ms %9.1f ms %8llu\n", step, statusMb("VmRSS"), longestTickMs_,
+    const rt::RenderContext* context = h_.stage().renderContext();
+    const double textureMb = context ? double(context->textureBytes()) / (1024 * 1024) : 0;
+    std::printf("  %-40s %6.1f MB %8.1f MB %11.1f ms %9.1f ms %8llu\n", step, bench::statusMb("VmRSS"), textureMb, longestTickMs_,
                 busiestTickCpuMs_, static_cast<unsigned long long>(rt::Picture::decodesOnDemand() - decodesReported_));
     std::fflush(stdout);
     longestTickMs_ = 0;
@@ -148,7 +143,7 @@ class Walk {
     const std::string gl = h_.display() ? h_.display()->glRenderer() : "";
     std::printf("  %-40s %9.1f ms (%s%s%s)\n", "window and renderer open", displayOpen, h_.rendererName().c_str(),
                 gl.empty() ? "" : ", GL: ", gl.c_str());
-    std::printf("  %-40s %9.1f ms\n", "first frame presented", firstFrame);
+    std::printf("  %-40s %9.1f ms (%s)\n", "first frame presented", firstFrame, h_.rendererName().c_str());
     std::printf("  (both from the process's start as the kernel records it, %ld ms steps)\n", 1000 / sysconf(_SC_CLK_TCK));
   }
 
@@ -197,15 +192,23 @@ class Walk {
   bench::TickMeter meter_{h_};
 };
 
-// A topic screen from the world map, its owl's house and content window, and back to the map.
-template <class Topic>
-bool visitTopic(Walk& walk, const char* place, const char* step) {
+// A topic screen from the world map, its owl's house and content window, its game while it plays
+// (the memory it holds), and back to the map.
+template <class Topic, class Game>
+bool visitTopic(Walk& walk, const char* place, const char* topic, const char* step) {
   walk.tap(place);
   if (!walk.reach<Topic>(step)) return false;
   walk.tap("btnCasaBuho_mc");
   if (!walk.reach<SectionCasaBuhoMC>("  its owl's house")) return false;
   walk.owlPageTurns("    its owl's page turns");
   walk.contentWindow("  its content window");
+  Globals::openSection(topic);
+  if (!walk.reach<Topic>("  the topic again")) return false;
+  // Straight into the game, without its instructions.
+  AppData::SAPO_INSTRUCCIONES = true;
+  AppData::HIDRATACION_INSTRUCCIONES = true;
+  walk.tap("content_mc/btnJuego_mc");
+  if (!walk.reach<Game>("  its game, playing")) return false;
   Globals::openSection("mundo");
   return walk.reach<SectionMundoMC>("world map again");
 }
@@ -281,7 +284,8 @@ void measureShares(Walk& walk) {
 }
 
 int sharesOfTheOwlsHouse(int width, int height, const std::string& renderer) {
-  std::printf("%d x %d, %s renderer: frames over part of the owl's house\n", width, height, renderer.c_str());
+  std::printf("%d x %d, %s renderer, %s: frames over part of the owl's house\n", width, height, renderer.c_str(),
+              bench::drawnOn().c_str());
   Walk walk(width, height, renderer);
   if (!walk.reach<SectionInicioMC>("start screen")) return 1;
   walk.tap("cartel_mc/btnJugar_mc");
@@ -295,14 +299,16 @@ int sharesOfTheOwlsHouse(int width, int height, const std::string& renderer) {
 }
 
 int walkThrough(int width, int height, const std::string& renderer) {
-  std::printf("%d x %d, %s renderer\n", width, height, renderer.c_str());
+  std::printf("%d x %d, %s renderer, %s\n", width, height, renderer.c_str(), bench::drawnOn().c_str());
   Walk walk(width, height, renderer);
   if (!walk.reach<SectionInicioMC>("start screen")) return 1;
   walk.tap("cartel_mc/btnJugar_mc");
   if (!walk.reach<SectionMundoMC>("world map")) return 1;
-  if (!visitTopic<SectionMacro1MC>(walk, "content_mc/btn1_mc", "healthy food (macro1_assets loaded)")) return 1;
-  if (!visitTopic<SectionMacro2MC>(walk, "content_mc/btn4_mc", "hydration (macro2_assets loaded)")) return 1;
-  std::printf("  %-40s %6.1f MB\n", "peak (VmHWM)", statusMb("VmHWM"));
+  if (!visitTopic<SectionMacro1MC, SectionJuegoAlimentacionMC>(walk, "content_mc/btn1_mc", "macro1", "healthy food (macro1_assets loaded)"))
+    return 1;
+  if (!visitTopic<SectionMacro2MC, SectionJuegoHidratacionMC>(walk, "content_mc/btn4_mc", "macro2", "hydration (macro2_assets loaded)"))
+    return 1;
+  std::printf("  %-40s %6.1f MB\n", "peak (VmHWM)", bench::statusMb("VmHWM"));
   walk.printCpu();
   return 0;
 }
@@ -310,7 +316,7 @@ int walkThrough(int width, int height, const std::string& renderer) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench::headlessEnvironment();
+  bench::benchEnvironment();
   if (argc == 4) return walkThrough(std::atoi(argv[1]), std::atoi(argv[2]), argv[3]);
   if (argc == 5) return sharesOfTheOwlsHouse(std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
   if (argc == 2 && std::string(argv[1]) == "shares") {

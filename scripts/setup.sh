@@ -12,6 +12,9 @@ packages=(
   librsvg2-bin desktop-file-utils appstream lintian
 )
 
+# `setup.sh bench`: also what the benches need, a virtual display to open real windows on.
+[ "${1:-}" = bench ] && packages+=(xvfb xauth)
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

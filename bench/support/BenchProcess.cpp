@@ -5,15 +5,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 
 #include "runtime/Debug.h"
 
 namespace bench {
 
-void headlessEnvironment() {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+void benchEnvironment() {
+  const char* display = std::getenv("DISPLAY");
+  setenv("SDL_VIDEODRIVER", display && *display ? "x11" : "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   rt::setDebugSink([](const std::string&) {});
+}
+
+std::string drawnOn() {
+  const std::string driver = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
+  if (driver == "offscreen") return "offscreen pbuffer, not a window: frames kept for free";
+  return "in a " + driver + " window";
 }
 
 bool runEachInOwnProcess(const char* self, std::initializer_list<const char*> configurations) {
@@ -23,6 +31,15 @@ bool runEachInOwnProcess(const char* self, std::initializer_list<const char*> co
     if (std::system(command.c_str()) != 0) return false;
   }
   return true;
+}
+
+double statusMb(const std::string& key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(key + ":", 0) == 0) return std::strtod(line.c_str() + key.size() + 1, nullptr) / 1024;
+  }
+  return -1;
 }
 
 double threadCpuMs() {

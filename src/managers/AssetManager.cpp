@@ -7,6 +7,7 @@
 #include "events/AssetManagerEvent.h"
 #include "runtime/Color.h"
 #include "runtime/Debug.h"
+#include "runtime/FreedMemory.h"
 #include "runtime/PackageLoader.h"
 #include "runtime/Random.h"
 #include "runtime/Shape.h"
@@ -82,6 +83,8 @@ void AssetManager::loaded(const std::string& package) {
     layer->addChild(holder);
   }
   state().registry.push_back(package);
+  // What reading the package took on the worker besides what it keeps.
+  rt::FreedMemory::giveBack();
   AssetManagerEvent event(AssetManagerEvent::ON_ASSETS_LOADEDS, package);
   getInstance().dispatchEvent(event);
 }

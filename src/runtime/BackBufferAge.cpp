@@ -127,6 +127,33 @@ BackBufferAge agesOfGlx() {
 
 }  // namespace
 
+BackBufferAge::CopyToWindow BackBufferAge::copyToWindowOfCurrentContext() {
+#ifdef RT_HAS_GLX
+  using CopySubBuffer = void (*)(::Display*, GLXDrawable, int, int, int, int);
+  const auto currentContext = RT_GLX(glXGetCurrentContext);
+  const auto currentDisplay = RT_GLX(glXGetCurrentDisplay);
+  const auto currentDrawable = RT_GLX(glXGetCurrentDrawable);
+  const auto queryContext = RT_GLX(glXQueryContext);
+  const auto queryExtensions = RT_GLX(glXQueryExtensionsString);
+  const auto procAddress = RT_GLX(glXGetProcAddressARB);
+  if (!currentContext || !currentDisplay || !currentDrawable || !queryContext || !queryExtensions || !procAddress)
+    return {};
+  GLXContext context = currentContext();
+  if (!context) return {};
+  ::Display* display = currentDisplay();
+  GLXDrawable drawable = currentDrawable();
+  int screen = 0;
+  if (!display || !drawable || queryContext(display, context, GLX_SCREEN, &screen) != 0) return {};
+  if (!hasExtension(queryExtensions(display, screen), "GLX_MESA_copy_sub_buffer")) return {};
+  const auto copy = reinterpret_cast<CopySubBuffer>(procAddress(reinterpret_cast<const GLubyte*>("glXCopySubBufferMESA")));
+  if (!copy) return {};
+  // GL counts rows from the bottom.
+  return [=](const SDL_Rect& r, int height) { copy(display, drawable, r.x, height - r.y - r.h, r.w, r.h); };
+#else
+  return {};
+#endif
+}
+
 BackBufferAge BackBufferAge::ofCurrentContext() {
   BackBufferAge age = agesOfEgl();
   return age.known() ? age : agesOfGlx();

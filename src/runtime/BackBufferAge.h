@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SDL.h>
+
 #include <functional>
 
 namespace rt {
@@ -18,6 +20,13 @@ class BackBufferAge {
   BackBufferAge() = default;
   // Ages as `ask` tells them.
   explicit BackBufferAge(std::function<int()> ask) : ask_(std::move(ask)) {}
+
+  // Where the driver can show rectangles of the back buffer in the window without swapping,
+  // which leaves the back buffer as it is (GLX_MESA_copy_sub_buffer): a copy of one rectangle,
+  // in pixels from the top left of a drawable `height` pixels high. Empty elsewhere. Probes the
+  // context current on this thread, like ofCurrentContext().
+  using CopyToWindow = std::function<void(const SDL_Rect& rect, int height)>;
+  static CopyToWindow copyToWindowOfCurrentContext();
 
   // Whether ages are told at all.
   bool known() const { return bool(ask_); }

@@ -7,7 +7,9 @@
 #include "runtime/Debug.h"
 #include "runtime/DisplayObject.h"
 #include "runtime/FontRegistry.h"
+#include "runtime/FreedMemory.h"
 #include "runtime/Loop.h"
+#include "runtime/OpaqueBox.h"
 #include "runtime/Picture.h"
 #include "runtime/PictureDecoder.h"
 #include "runtime/Resample.h"
@@ -94,6 +96,9 @@ struct RenderContext::PictureTexture {
   SDL_Texture* texture = nullptr;
   std::weak_ptr<bool> rendererAlive;
   int width = 0, height = 0;
+  // The part of the width x height pixels the texture holds: what is not fully transparent,
+  // with a transparent pixel around it, so rotated and scaled copies fill fewer pixels.
+  SDL_Rect held{};
   UseTick lastUsed = std::make_shared<std::uint64_t>(0);
   std::weak_ptr<const void> keptFor;  // decoded for what is to be shown: kept while that lives
   ~PictureTexture() { destroyIfAlive(texture, rendererAlive); }
@@ -178,6 +183,25 @@ std::size_t RenderContext::textureCount() const {
   return n;
 }
 
+std::size_t RenderContext::textureBytes() const {
+  std::size_t bytes = 0;
+  const auto add = [&bytes](SDL_Texture* texture) {
+    int w = 0, h = 0;
+    if (texture && SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) == 0) bytes += 4 * std::size_t(w) * std::size_t(h);
+  };
+  for (const auto& entry : pictures_) add(entry.second->texture);
+  for (const auto& weak : slots_) {
+    if (auto slot = weak.lock()) add(slot->texture);
+  }
+  for (const auto& entry : composites_) add(entry.second->texture);
+  for (const auto& layer : layerPool_) {
+    add(layer->content);
+    add(layer->mask);
+    bytes += 4 * (layer->contentPixels.capacity() + layer->maskPixels.capacity());
+  }
+  return bytes;
+}
+
 void RenderContext::releaseCompositions() {
   composites_.clear();
   layerPool_.clear();
@@ -202,6 +226,7 @@ void RenderContext::touchTree(DisplayObject& root) {
 }
 
 void RenderContext::dropUnused() {
+  const std::size_t held = textureBytes();
   const auto stale = [this](std::uint64_t lastUsed) {
     return tick_ - lastUsed > kUnusedTicksBeforeDrop;
   };
@@ -221,6 +246,7 @@ void RenderContext::dropUnused() {
     slot->release();
     return true;
   });
+  if (held - textureBytes() >= FreedMemory::kWorthGivingBack) FreedMemory::giveBack();
 }
 
 void RenderContext::drawQuad(SDL_Texture* texture, const Matrix& m, int texW, int texH, double alpha, bool opaque) {
@@ -438,8 +464,8 @@ void RenderContext::drawCached(CachedSurface& cache, const Producer& produce, co
   drawQuad(slot.texture, toScreen * texToLocal, slot.width, slot.height, alpha);
 }
 
-SDL_Texture* RenderContext::pictureTexture(const Picture& picture, double wantW, double wantH, bool exact,
-                                           double& usedW, double& usedH) {
+const RenderContext::PictureTexture* RenderContext::pictureTexture(const Picture& picture, double wantW, double wantH,
+                                                                  bool exact) {
   const int sourceW = picture.pixelWidth(), sourceH = picture.pixelHeight();
   if (sourceW <= 0 || sourceH <= 0) return nullptr;
   int w = std::max(1, static_cast<int>(std::lround(std::min(wantW, 1e7))));
@@ -502,14 +528,18 @@ SDL_Texture* RenderContext::pictureTexture(const Picture& picture, double wantW,
     return nullptr;
   }
   markUsed(best->lastUsed);
-  usedW = best->width;
-  usedH = best->height;
-  return best->texture;
+  return best;
 }
 
 RenderContext::PictureTexture* RenderContext::addPictureTexture(const Picture& picture, const SDL_Surface& pixels) {
   auto entry = std::make_unique<PictureTexture>();
-  entry->texture = uploadTexture(renderer_, &pixels);
+  entry->held = picture.opaque() ? SDL_Rect{0, 0, pixels.w, pixels.h} : opaqueBox(pixels, 1);
+  if (entry->held.w == 0) entry->held = {0, 0, 1, 1};  // all transparent: one such pixel
+  // A view of the held part, sharing the pixels.
+  SurfacePtr held(SDL_CreateRGBSurfaceWithFormatFrom(
+      static_cast<Uint8*>(pixels.pixels) + std::ptrdiff_t(entry->held.y) * pixels.pitch + 4 * entry->held.x,
+      entry->held.w, entry->held.h, 32, pixels.pitch, SDL_PIXELFORMAT_ARGB8888));
+  entry->texture = held ? uploadTexture(renderer_, held.get()) : nullptr;
   if (!entry->texture) return nullptr;
   entry->rendererAlive = alive_;
   entry->width = pixels.w;
@@ -549,6 +579,8 @@ void RenderContext::startDecoding(const Picture& picture, int width, int height)
     PictureTexture* made = decoded.pixels ? addPictureTexture(*shared, *decoded.pixels) : nullptr;
     if (made) made->keptFor = keepFor;
     if (!decoding_.empty()) return;
+    // The decoder's full-size copies are gone now.
+    FreedMemory::giveBack();
     auto waiting = std::move(whenDecoded_);
     whenDecoded_.clear();
     for (auto& fn : waiting) fn();
@@ -565,13 +597,14 @@ void RenderContext::drawPicture(const Picture& picture, const Rect& dest, const 
   }
   const double wantW = dest.width * toScreen.scaleXAbs(), wantH = dest.height * toScreen.scaleYAbs();
   if (wantW < 0.5 && wantH < 0.5) return;
-  double texW = 0, texH = 0;
-  SDL_Texture* texture = pictureTexture(picture, wantW, wantH, steady, texW, texH);
-  if (!texture) return;
-  setSmoothing(texture, smoothing);
+  const PictureTexture* t = pictureTexture(picture, wantW, wantH, steady);
+  if (!t) return;
+  setSmoothing(t->texture, smoothing);
+  const double texW = t->width, texH = t->height;
   const Matrix texToLocal = mirrored ? translation(dest.right(), dest.y) * scaling(-dest.width / texW, dest.height / texH)
                                      : translation(dest.x, dest.y) * scaling(dest.width / texW, dest.height / texH);
-  drawQuad(texture, toScreen * texToLocal, static_cast<int>(texW), static_cast<int>(texH), alpha, picture.opaque());
+  drawQuad(t->texture, toScreen * texToLocal * translation(t->held.x, t->held.y), t->held.w, t->held.h, alpha,
+           picture.opaque());
 }
 
 

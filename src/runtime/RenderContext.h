@@ -129,6 +129,8 @@ class RenderContext {
   // Textures held now (pictures, cached leaf images, kept mask compositions and their layers),
   // for tests and benchmarks.
   std::size_t textureCount() const;
+  // The bytes of their pixels (on the software renderer they are the process's memory).
+  std::size_t textureBytes() const;
   // Masked subtrees drawn through layers and combined with their masks so far. A subtree whose
   // content and mask did not change, shown where it was or moved by whole pixels, shows the
   // composition kept from before instead.
@@ -220,8 +222,7 @@ class RenderContext {
   void drawInCells(SDL_Texture* texture, const Matrix& m, int texW, int texH, const SDL_Color& color);
   void drawAsCopy(SDL_Texture* texture, const Matrix& m, int texW, int texH, Uint8 alpha);
   void copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& dest, SDL_RendererFlip flip);
-  SDL_Texture* pictureTexture(const Picture& picture, double wantW, double wantH, bool steady, double& usedW,
-                              double& usedH);
+  const PictureTexture* pictureTexture(const Picture& picture, double wantW, double wantH, bool steady);
   PictureTexture* addPictureTexture(const Picture& picture, const SDL_Surface& pixels);
   void startDecoding(const Picture& picture, int width, int height);
   void dropUnused();

@@ -55,10 +55,19 @@ void ScreenBuffer::present(const DamageRegion& drawn) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   }
-  SDL_RenderPresent(renderer_);
+  if (way_ == Way::CopiedOut) {
+    SDL_RenderFlush(renderer_);
+    for (const SDL_Rect& part : drawn.rects()) copyToWindow_(part, height_);
+  } else {
+    SDL_RenderPresent(renderer_);
+  }
   // Right after a present, the renderer's context is the current one.
-  if (way_ == Way::Unknown) learnBackBuffer();
-  holding_ = way_ == Way::InPlace || way_ == Way::BackBuffer || copied;
+  if (way_ == Way::Unknown) {
+    learnBackBuffer();
+    // The frame was swapped: what the back buffer holds now is not known.
+    if (way_ == Way::CopiedOut) return;
+  }
+  holding_ = way_ == Way::InPlace || way_ == Way::BackBuffer || way_ == Way::CopiedOut || copied;
   if (way_ != Way::BackBuffer) return;
   std::copy_backward(drawnBefore_.begin(), drawnBefore_.end() - 1, drawnBefore_.end());
   drawnBefore_[0] = drawn;
@@ -67,7 +76,12 @@ void ScreenBuffer::present(const DamageRegion& drawn) {
 
 void ScreenBuffer::learnBackBuffer() {
   ages_ = BackBufferAge::ofCurrentContext();
-  way_ = ages_.known() ? Way::BackBuffer : Way::Texture;
+  if (ages_.known()) {
+    way_ = Way::BackBuffer;
+    return;
+  }
+  copyToWindow_ = BackBufferAge::copyToWindowOfCurrentContext();
+  way_ = copyToWindow_ ? Way::CopiedOut : Way::Texture;
 }
 
 void ScreenBuffer::forget() {
@@ -76,7 +90,7 @@ void ScreenBuffer::forget() {
   if (texture_) SDL_DestroyTexture(texture_);
   texture_ = nullptr;
   // A reset device may come back with other surfaces: they are asked again.
-  if (way_ == Way::BackBuffer && !wayChosen_) way_ = Way::Unknown;
+  if ((way_ == Way::BackBuffer || way_ == Way::CopiedOut) && !wayChosen_) way_ = Way::Unknown;
 }
 
 void ScreenBuffer::keepFramesInTexture() {
@@ -91,6 +105,14 @@ void ScreenBuffer::useBackBufferAges(BackBufferAge ages) {
   wayChosen_ = true;
   way_ = Way::BackBuffer;
   ages_ = std::move(ages);
+  forget();
+}
+
+void ScreenBuffer::copyToWindowBy(BackBufferAge::CopyToWindow copy) {
+  if (way_ == Way::InPlace) return;
+  wayChosen_ = true;
+  way_ = Way::CopiedOut;
+  copyToWindow_ = std::move(copy);
   forget();
 }
 

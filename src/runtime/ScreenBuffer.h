@@ -16,6 +16,9 @@ namespace rt {
 // - A GPU renderer draws on its back buffer where the driver tells what that holds after a
 //   present (BackBufferAge): the frame some presents ago, so a frame draws what changed since
 //   then. A surface that is never swapped always holds the last frame.
+// - Where the driver tells no ages but can show rectangles of the back buffer in the window
+//   without swapping (BackBufferAge::CopyToWindow), frames are drawn on the back buffer, which
+//   then always holds the last frame, and each present shows only what was drawn.
 // - Elsewhere the back buffer holds nothing certain after a present, so frames are drawn into a
 //   target texture of the screen's size that each present copies to the back buffer; a frame
 //   that changes most of the screen is drawn straight to the back buffer instead, saving the
@@ -51,6 +54,8 @@ class ScreenBuffer {
   void keepFramesInTexture();
   // Draws on a GPU's back buffer with ages told by `ages` instead of the driver.
   void useBackBufferAges(BackBufferAge ages);
+  // Draws on a GPU's back buffer and shows each frame by `copy` instead of swapping.
+  void copyToWindowBy(BackBufferAge::CopyToWindow copy);
   // Whether each present copies a kept texture to the back buffer.
   bool copiesEachFrame() const { return way_ == Way::Texture; }
 
@@ -72,6 +77,7 @@ class ScreenBuffer {
     InPlace,     // the software renderer's window pixels
     Unknown,     // a GPU renderer not yet asked after its first present
     BackBuffer,  // a GPU back buffer of known age
+    CopiedOut,   // a GPU back buffer never swapped, its drawn rectangles copied to the window
     Texture,     // the kept texture, copied at each present
   };
   void learnBackBuffer();
@@ -79,6 +85,7 @@ class ScreenBuffer {
   SDL_Renderer* renderer_;
   Way way_ = Way::Unknown;
   BackBufferAge ages_;
+  BackBufferAge::CopyToWindow copyToWindow_;
   // The areas drawn by the last presents, the newest first.
   std::array<DamageRegion, kOldestAge - 1> drawnBefore_{};
   int framesRemembered_ = 0;

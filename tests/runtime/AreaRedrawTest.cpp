@@ -58,12 +58,16 @@ rt::PicturePtr checks(int side) {
 // text, a group masked by a circle (composed in a layer), one masked by a rectangle (clipped), and
 // a container moving its children.
 // How frames are kept between presents: the software renderer's window pixels, a GPU's back
-// buffer (the offscreen driver's is never swapped), or a texture copied to it at each present.
-enum class Kept { InWindow, InBackBuffer, InTexture };
+// buffer (the offscreen driver's is never swapped), a texture copied to it at each present, or a
+// back buffer never swapped whose drawn rectangles are copied to the window (here: noted).
+enum class Kept { InWindow, InBackBuffer, InTexture, CopiedOut };
 
 struct Screen {
   explicit Screen(Kept kept) : h(320, 240, 30, kept == Kept::InWindow) {
     if (kept == Kept::InTexture && h.display()) stage().screenBuffer()->keepFramesInTexture();
+    if (kept == Kept::CopiedOut && h.display()) {
+      stage().screenBuffer()->copyToWindowBy([this](const SDL_Rect& r, int height) { copiedOut.push_back({r, height}); });
+    }
     texttest::registerAndika();
     background = std::make_shared<rt::Bitmap>(gradient(640, 480));
     stage().addChild(background);
@@ -125,6 +129,8 @@ struct Screen {
   rt::Stage& stage() { return h.stage(); }
 
   HeadlessStage h;
+  // The rectangles copied to the window, with the height of the drawable they were copied from.
+  std::vector<std::pair<SDL_Rect, int>> copiedOut;
   rt::BitmapPtr background;
   rt::DisplayObjectPtr box, ghost;
   rt::BitmapPtr spinner, magnified;
@@ -451,15 +457,47 @@ TEST(AreaRedrawOnOlderBuffers, AFrameRedrawsWhatTheFramesSinceTheBuffersOwnDrew)
   }
 }
 
+// Where a driver copies rectangles of a back buffer it never swaps, each present after the first
+// (a swap, before the driver is asked) shows exactly what its frame drew, counted from the bottom.
+TEST(AreaRedrawCopiedOut, EachPresentCopiesWhatItsFrameDrewAndNothingElse) {
+  Screen s(Kept::CopiedOut);
+  ASSERT_NE(s.h.display(), nullptr);
+  const int height = s.stage().stageHeight();
+  s.h.tick();
+  const std::function<void()> moves[] = {
+      [&] { s.box->setX(s.box->x() + 6); },
+      [&] {
+        s.box->setX(s.box->x() + 6);
+        s.pair->setX(s.pair->x() - 4);
+      },
+      [&] { s.stage().requestFrame(); },
+  };
+  for (const auto& move : moves) {
+    s.copiedOut.clear();
+    move();
+    s.h.tick();
+    const auto drawn = s.stage().lastFrameRegion().rects();
+    ASSERT_EQ(s.copiedOut.size(), drawn.size());
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+      EXPECT_TRUE(SDL_RectEquals(&s.copiedOut[i].first, &drawn[i]));
+      EXPECT_EQ(s.copiedOut[i].second, height);
+    }
+  }
+  const SDL_Rect screen{0, 0, s.stage().stageWidth(), height};
+  EXPECT_TRUE(SDL_RectEquals(&s.copiedOut.back().first, &screen)) << "a frame asked for is drawn and shown whole";
+}
+
 std::string nameOf(const ::testing::TestParamInfo<Kept>& info) {
   switch (info.param) {
     case Kept::InWindow: return "Software";
     case Kept::InBackBuffer: return "GpuBackBuffer";
     case Kept::InTexture: return "GpuTexture";
+    case Kept::CopiedOut: return "GpuCopiedOut";
   }
   return "";
 }
 
-INSTANTIATE_TEST_SUITE_P(Renderers, AreaRedraw, ::testing::Values(Kept::InWindow, Kept::InBackBuffer, Kept::InTexture), nameOf);
+INSTANTIATE_TEST_SUITE_P(Renderers, AreaRedraw, ::testing::Values(Kept::InWindow, Kept::InBackBuffer, Kept::InTexture, Kept::CopiedOut),
+                         nameOf);
 
 }  // namespace
