@@ -1,6 +1,8 @@
 # The two commands a newcomer needs: `make run` and `make test`.
 JOBS ?= $(shell nproc)
 BUILD_DIR ?= build
+WEB_DIR ?= build-web
+PORT ?= 8080
 TEST_DIR ?= build-asan
 CMAKE_FLAGS ?=
 FUZZ_DIR ?= build-fuzz
@@ -8,7 +10,7 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 600
 FUZZ_TARGETS = SaveFileFuzz FormAnswerFuzz PackageFuzz ClipDefinitionFuzz RecipeFuzz
 
-.PHONY: setup configure build run test package tsan bench tour fuzz clean
+.PHONY: setup configure build run test package tsan bench tour fuzz web serve clean
 
 setup:
 	@./scripts/setup.sh
@@ -59,5 +61,20 @@ fuzz: setup
 	    -artifact_prefix=$(FUZZ_DIR)/crashes/$$t- $(FUZZ_DIR)/corpus/$$t fuzz/corpus/$$t || exit 1; \
 	done
 
+# The game for the browser, in $(WEB_DIR)/site/: its libraries compiled by scripts/web-deps.sh
+# (once; kept in ~/.cache/aventura-web), its packages by the desktop build's tools.
+web: export NODE_PATH = /usr/share/nodejs
+web: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target packages
+	@prefix=$$(JOBS=$(JOBS) ./scripts/web-deps.sh | tail -1) && \
+	  emcmake cmake -S . -B $(WEB_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DWEB_PREFIX=$$prefix \
+	    -DWEB_PACKAGES_DIR=$(abspath $(BUILD_DIR)) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(WEB_DIR) -j $(JOBS)
+	@echo "$(WEB_DIR)/site/"
+
+# The site on http://127.0.0.1:$(PORT)/ (the service worker needs an address of this machine).
+serve: web
+	@python3 scripts/web-serve.py $(WEB_DIR)/site $(PORT)
+
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_DIR) build-tsan $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(TEST_DIR) build-tsan $(FUZZ_DIR) $(WEB_DIR)
