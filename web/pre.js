@@ -17,28 +17,33 @@ Module.preRun.push(function () {
 });
 
 Module.refuseSaving = function (error) {
-  if (Module.savingRefused) return;
   Module.savingRefused = true;
   console.warn('storage: the browser refused its database (' + error + '); playing on without saving');
 };
 
-// Called whenever the game flushes a file (its writes are whole-file replacements): the change
-// goes to the database in one transaction, so a reload finds the old file or the new one.
+// Called whenever the game flushes a file. Its writes replace a file whole through a temporary
+// one, so the change goes to the database once the write is over (after this turn of the event
+// loop), in one transaction: a reload finds the old file or the new one.
 Module.persistSaves = function () {
-  if (Module.savingRefused) return;
-  if (Module.persisting) {
-    Module.persistAgain = true;
-    return;
-  }
-  Module.persisting = true;
-  FS.syncfs(false, function (error) {
-    Module.persisting = false;
-    if (error) return Module.refuseSaving(error);
-    if (Module.persistAgain) {
-      Module.persistAgain = false;
-      Module.persistSaves();
+  if (Module.savingRefused || Module.persistScheduled) return;
+  Module.persistScheduled = true;
+  setTimeout(function () {
+    Module.persistScheduled = false;
+    if (Module.persisting) {
+      Module.persistAgain = true;
+      return;
     }
-  });
+    Module.persisting = true;
+    FS.syncfs(false, function (error) {
+      Module.persisting = false;
+      if (error && !Module.persistFailed) console.warn('storage: a save did not reach the database (' + error + ')');
+      Module.persistFailed = !!error;
+      if (Module.persistAgain) {
+        Module.persistAgain = false;
+        Module.persistSaves();
+      }
+    });
+  }, 0);
 };
 
 Module.postRun = Module.postRun || [];

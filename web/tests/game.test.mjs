@@ -101,32 +101,44 @@ async function waitSettled(page, name, timeout = STEP_MS) {
   }
 }
 
-async function tap(page, name) {
-  const box = await waitSettled(page, name);
+async function tap(page, name, timeout = STEP_MS) {
+  const box = await waitSettled(page, name, timeout);
   await page.touchscreen.tap(box.x + box.w / 2, box.y + box.h / 2);
+}
+
+// A screen takes presses only once its curtain has gone: taps again until the next one shows.
+async function tapUntil(page, name, next) {
+  await waitShown(page, name);
+  for (let attempt = 0; attempt < 10; ++attempt) {
+    try {
+      await tap(page, name, 2000);
+      return await waitShown(page, next, 2000);
+    } catch {
+      // Gone: the press was taken and the next screen is on its way.
+      if (!(await where(page, name))) return waitShown(page, next, LOAD_MS);
+    }
+  }
+  throw new Error(`tapping ${name} never showed ${next}`);
 }
 
 async function shoot(page, shape, name) {
   await page.screenshot({ path: path.join(shots, `${shape}_${name}.png`) });
 }
 
-async function canvasPixels(page) {
-  return page.evaluate(() => Module.canvas.toDataURL('image/png').length);
-}
-
 async function reachWorldMap(page, shape) {
   await waitShown(page, 'percent_mc', LOAD_MS);
   await shoot(page, shape, '01_loading');
-  await tap(page, 'btnJugar_mc');
-  await waitShown(page, 'btn1_mc');
+  await waitShown(page, 'btnJugar_mc', LOAD_MS);
+  await shoot(page, shape, '02_inicio');
+  await tapUntil(page, 'btnJugar_mc', 'btn1_mc');
   await shoot(page, shape, '03_mundo');
 }
 
 async function startGameFrom(page, place) {
-  await tap(page, place);
-  await tap(page, 'btnJuego_mc');
+  await tapUntil(page, place, 'btnJuego_mc');
+  await tapUntil(page, 'btnJuego_mc', 'btnJugar_mc');
   await tap(page, 'btnJugar_mc');  // the instructions' play button
-  await page.waitForTimeout(1000);
+  await page.waitForTimeout(1500);
 }
 
 async function saveFile(page) {
@@ -145,11 +157,11 @@ for (const shape of Object.keys(SHAPES)) {
 
       await startGameFrom(page, 'btn1_mc');
       await shoot(page, shape, '10_feeding');
-      const before = await canvasPixels(page);
+      const tongue = await where(page, 'lengua_mc');
+      assert.ok(!tongue || tongue.w === 0, 'the tongue waits for a tap');
       await page.touchscreen.tap(SHAPES[shape].viewport.width / 2, SHAPES[shape].viewport.height / 4);
-      await page.waitForTimeout(400);
+      await waitShown(page, 'lengua_mc', 2000);
       await shoot(page, shape, '11_feeding_tongue');
-      assert.notEqual(await canvasPixels(page), before, 'the tap changed the game');
 
       await page.evaluate(() => history.back());  // the back gesture: the header's back arrow
       await page.waitForTimeout(1500);
@@ -159,9 +171,12 @@ for (const shape of Object.keys(SHAPES)) {
       await reachWorldMap(page, shape);
       await startGameFrom(page, 'btn4_mc');
       await shoot(page, shape, '20_runner');
+      const standing = await waitShown(page, 'personajeHolder_mc');
       await page.touchscreen.tap(SHAPES[shape].viewport.width / 2, SHAPES[shape].viewport.height / 2);
       await page.waitForTimeout(250);
       await shoot(page, shape, '21_runner_jump');
+      const jumping = await waitShown(page, 'personajeHolder_mc');
+      assert.ok(jumping.y < standing.y - 5, `the puma rose (${standing.y} -> ${jumping.y})`);
 
       const saved = await saveFile(page);
       assert.ok(saved, 'the game saved its progress');
