@@ -46,6 +46,11 @@ Module.persistSaves = function () {
   }, 0);
 };
 
+// Whether a flushed file is still on its way to the database.
+Module.savesPending = function () {
+  return !!(Module.persistScheduled || Module.persisting || Module.persistAgain);
+};
+
 Module.postRun = Module.postRun || [];
 Module.postRun.push(function () {
   // Sound and full screen wait for the first gesture: SDL asks for both then.

@@ -169,17 +169,22 @@ for (const shape of Object.keys(SHAPES)) {
 
       await page.goto(address);
       await reachWorldMap(page, shape);
+      // At once: the first platform ends a few seconds into the run.
       await startGameFrom(page, 'btn4_mc');
-      await shoot(page, shape, '20_runner');
       const standing = await waitShown(page, 'personajeHolder_mc');
       await page.touchscreen.tap(SHAPES[shape].viewport.width / 2, SHAPES[shape].viewport.height / 2);
-      await page.waitForTimeout(250);
-      await shoot(page, shape, '21_runner_jump');
-      const jumping = await waitShown(page, 'personajeHolder_mc');
-      assert.ok(jumping.y < standing.y - 5, `the puma rose (${standing.y} -> ${jumping.y})`);
+      let highest = standing.y;
+      for (let sample = 0; sample < 12; ++sample) {
+        await page.waitForTimeout(50);
+        highest = Math.min(highest, (await waitShown(page, 'personajeHolder_mc')).y);
+      }
+      await shoot(page, shape, '21_runner');
+      assert.ok(highest < standing.y - 5, `the puma rose (${standing.y} -> ${highest})`);
 
       const saved = await saveFile(page);
       assert.ok(saved, 'the game saved its progress');
+      // A save is in the database a few milliseconds after it was written.
+      await page.waitForFunction(() => !Module.savesPending());
       await page.reload();
       await waitShown(page, 'btnJugar_mc', LOAD_MS);
       assert.equal(await saveFile(page), saved, 'the save file survived the reload');
