@@ -10,7 +10,7 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 600
 FUZZ_TARGETS = SaveFileFuzz FormAnswerFuzz PackageFuzz ClipDefinitionFuzz RecipeFuzz
 
-.PHONY: setup configure build run test package tsan bench tour fuzz web serve clean
+.PHONY: setup configure build run test package tsan bench tour fuzz web serve webtest webbench clean
 
 setup:
 	@./scripts/setup.sh
@@ -71,6 +71,18 @@ web: configure
 	    -DWEB_PACKAGES_DIR=$(abspath $(BUILD_DIR)) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(WEB_DIR) -j $(JOBS)
 	@echo "$(WEB_DIR)/site/"
+
+# The site in Debian's chromium at a phone's and a tablet's shape (screenshots in $(WEB_DIR)/shots/),
+# driven by playwright-core from npm; and the browser's figures (webbench).
+webtest: web
+	@dpkg-query -W -f='$${Status}' chromium 2>/dev/null | grep -q "install ok installed" || \
+	  { sudo=""; [ "$$(id -u)" -ne 0 ] && sudo=sudo; $$sudo apt-get install -y -qq --no-install-recommends chromium; }
+	@cd web/tests && npm ci --no-audit --no-fund --silent
+	@cd web/tests && WEB_SITE=$(abspath $(WEB_DIR))/site node --test
+
+webbench: web
+	@cd web/tests && npm ci --no-audit --no-fund --silent
+	@cd web/tests && WEB_SITE=$(abspath $(WEB_DIR))/site node bench.mjs
 
 # The site on http://127.0.0.1:$(PORT)/ (the service worker needs an address of this machine).
 serve: web
