@@ -1,6 +1,8 @@
 # The two commands a newcomer needs: `make run` and `make test`.
 JOBS ?= $(shell nproc)
 BUILD_DIR ?= build
+WEB_DIR ?= build-web
+PORT ?= 8080
 TEST_DIR ?= build-asan
 CMAKE_FLAGS ?=
 FUZZ_DIR ?= build-fuzz
@@ -8,7 +10,7 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 600
 FUZZ_TARGETS = SaveFileFuzz FormAnswerFuzz PackageFuzz ClipDefinitionFuzz RecipeFuzz
 
-.PHONY: setup configure build run test package tsan bench tour fuzz clean
+.PHONY: setup configure build run test package tsan bench tour fuzz web serve webtest webbench clean
 
 setup:
 	@./scripts/setup.sh
@@ -63,5 +65,32 @@ fuzz: setup
 	    -artifact_prefix=$(FUZZ_DIR)/crashes/$$t- $(FUZZ_DIR)/corpus/$$t fuzz/corpus/$$t || exit 1; \
 	done
 
+# The game for the browser, in $(WEB_DIR)/site/: its libraries compiled by scripts/web-deps.sh
+# (once; kept in ~/.cache/aventura-web), its packages by the desktop build's tools.
+web: export NODE_PATH = /usr/share/nodejs
+web: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target packages
+	@prefix=$$(JOBS=$(JOBS) ./scripts/web-deps.sh | tail -1) && \
+	  emcmake cmake -S . -B $(WEB_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DWEB_PREFIX=$$prefix \
+	    -DWEB_PACKAGES_DIR=$(abspath $(BUILD_DIR)) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(WEB_DIR) -j $(JOBS)
+	@echo "$(WEB_DIR)/site/"
+
+# The site in Debian's chromium at a phone's and a tablet's shape (screenshots in $(WEB_DIR)/shots/),
+# driven by playwright-core from npm; and the browser's figures (webbench).
+webtest: web
+	@dpkg-query -W -f='$${Status}' chromium 2>/dev/null | grep -q "install ok installed" || \
+	  { sudo=""; [ "$$(id -u)" -ne 0 ] && sudo=sudo; $$sudo apt-get install -y -qq --no-install-recommends chromium; }
+	@cd web/tests && npm ci --no-audit --no-fund --silent
+	@cd web/tests && WEB_SITE=$(abspath $(WEB_DIR))/site node --test
+
+webbench: web
+	@cd web/tests && npm ci --no-audit --no-fund --silent
+	@cd web/tests && WEB_SITE=$(abspath $(WEB_DIR))/site node bench.mjs
+
+# The site on http://127.0.0.1:$(PORT)/ (the service worker needs an address of this machine).
+serve: web
+	@python3 scripts/web-serve.py $(WEB_DIR)/site $(PORT)
+
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_DIR) build-tsan $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(TEST_DIR) build-tsan $(FUZZ_DIR) $(WEB_DIR)

@@ -1,7 +1,6 @@
 #include "data/AppData.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -12,6 +11,7 @@
 #include "kit/PavikFunctions.h"
 #include "runtime/Debug.h"
 #include "runtime/Storage.h"
+#include "runtime/Strings.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ std::optional<double> numberIn(const json& value) {
   if (!value.is_string()) return std::nullopt;
   const auto& text = value.get_ref<const std::string&>();
   double number = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  const auto [end, error] = rt::Strings::toDouble(text.data(), text.data() + text.size(), number);
   if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(number)) return std::nullopt;
   return number;
 }

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace rt {
@@ -50,7 +51,9 @@ class FontRegistry {
   struct FaceKey {
     std::string family;
     bool bold;
-    auto operator<=>(const FaceKey&) const = default;
+    // Spelled out: the browser build's standard library has no three-way comparison of strings.
+    bool operator<(const FaceKey& other) const { return std::tie(family, bold) < std::tie(other.family, other.bold); }
+    bool operator==(const FaceKey& other) const = default;
   };
   struct OpenFace {
     FaceKey key;

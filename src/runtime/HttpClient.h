@@ -52,16 +52,21 @@ class HttpRequest {
   Completion done_;
   void* handle_ = nullptr;
   void* headers_ = nullptr;
+  double deadlineMs_ = 0;  // on the loop's clock, where the platform does not time requests itself
   std::string postBody_;
   HttpBody received_;
   std::array<char, 256> errorText_{};
 };
 
-// HTTP over libcurl's multi interface, driven by the loop's poll: no threads, and every completion
-// runs on the loop, at the start of a tick. HTTPS certificates and host names are always checked.
+// HTTP driven by the loop's poll (libcurl's multi interface on the desktop, the browser's own
+// requests on the web): no threads, and every completion runs on the loop, at the start of a
+// tick. HTTPS certificates and host names are always checked.
 // Make it after the loop and drop it before.
 class HttpClient {
  public:
+  // Answers of the servers we talk to are small; a runaway body must not eat the device's memory.
+  static constexpr std::size_t kMaxBodyBytes = 4 * 1024 * 1024;
+
   explicit HttpClient(Loop& loop);
   ~HttpClient();
   HttpClient(const HttpClient&) = delete;
@@ -80,7 +85,7 @@ class HttpClient {
   std::shared_ptr<HttpRequest> post(const std::string& url, const std::string& contentType, std::string body,
                                     double timeoutMs, HttpRequest::Completion done);
 
-  std::size_t pendingCount() const { return pending_.size() + failed_.size(); }
+  std::size_t pendingCount() const { return pending_.size() + ready_.size(); }
 
   // Waits at most `maxMs` of real time for network activity of the pending requests (returns at
   // once when there are none). For drivers without a display, which would otherwise spin.
@@ -96,7 +101,8 @@ class HttpClient {
   ListenerId pollId_ = 0;
   void* multi_ = nullptr;
   std::map<void*, std::shared_ptr<HttpRequest>> pending_;
-  std::vector<std::pair<std::shared_ptr<HttpRequest>, HttpResponse>> failed_;
+  // Ended requests whose completions run at the next poll.
+  std::vector<std::pair<std::shared_ptr<HttpRequest>, HttpResponse>> ready_;
   RuntimeScope::Registration<HttpClient> registration_;
 };
 

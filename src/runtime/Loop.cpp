@@ -67,18 +67,10 @@ void Loop::tick() {
   if (participant_) participant_->render();
 }
 
-void Loop::run() {
-  double next = clock_.nowMs();
-  while (!(participant_ && participant_->quitRequested())) {
-    tick();
-    next += tickMs();
-    const double wait = next - clock_.nowMs();
-    if (wait > 0) {
-      clock_.waitMs(wait);
-    } else if (wait < -tickMs() * STALL_TICKS) {
-      next = clock_.nowMs();  // far behind (a stall): do not try to catch up
-    }
-  }
+void Loop::tickOnSchedule(double& next) {
+  tick();
+  next += tickMs();
+  if (clock_.nowMs() - next > tickMs() * STALL_TICKS) next = clock_.nowMs();  // far behind: do not catch up
 }
 
 }  // namespace rt

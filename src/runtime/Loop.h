@@ -53,6 +53,7 @@ class Loop {
   [[nodiscard]] Connection connectTick(std::function<void()> fn);
 
   void setParticipant(FrameParticipant* participant) { participant_ = participant; }
+  FrameParticipant* participant() const { return participant_; }
 
   // Thread-safe: the function runs on the loop at the start of the next tick.
   void post(std::function<void()> fn);
@@ -67,6 +68,8 @@ class Loop {
 
  private:
   void drainPosted();
+  // One tick of run(), then the time of the next one; after a stall it starts the schedule afresh.
+  void tickOnSchedule(double& next);
 
   Clock& clock_;
   double ticksPerSecond_;

@@ -23,9 +23,9 @@ struct PackageLoadResult {
 };
 
 // Loads a package file into a library without holding up the loop: the file is read in slices,
-// one per tick, and taken apart and decoded on a worker thread (its sounds too, when the audio
-// output is open); the result is handed back to the loop, where the definitions join the
-// library, all or nothing. The loop and the library
+// one per tick (on the web it is downloaded beside the page), and taken apart and decoded on a
+// worker thread (its sounds too, when the audio output is open; on the web, on the loop); the
+// result is handed back to the loop, where the definitions join the library, all or nothing. The loop and the library
 // must outlive the loader; destroying the loader cancels a load under way.
 class PackageLoader {
  public:
@@ -62,7 +62,12 @@ class PackageLoader {
     void operator()(SDL_RWops* f) const { SDL_RWclose(f); }
   };
 
+  struct Download;  // the browser's, where packages come over HTTP
+
   void begin(Done done);
+  // Finds and opens the package file (on the web: starts its download).
+  void open(const std::vector<std::filesystem::path>& places);
+  void closeSource();
   void readSlice();
   void startDecoding();
   void finishDecoding(const std::shared_ptr<Work>& work);
@@ -73,6 +78,7 @@ class PackageLoader {
   Done done_;
   Phase phase_ = Phase::Idle;
   std::unique_ptr<SDL_RWops, FileCloser> file_;
+  Download* download_ = nullptr;
   std::string openError_;
   std::vector<std::uint8_t> buffer_;
   std::uint64_t loaded_ = 0;

@@ -14,10 +14,10 @@ namespace rt {
 
 class Loop;
 
-// Decodes pictures on a thread of its own, so that the loop never waits for a large picture's
-// first texture: each job decodes the encoded bytes, reduces them to the size the texture will
-// have and makes the picture's press cells, and its completion runs on the loop. Jobs run one at
-// a time, in the order they were given. Destroying the decoder drops the jobs not yet done; their
+// Decodes pictures on a thread of its own (between ticks where there are no threads), so that the
+// loop never waits for a large picture's first texture: each job decodes the encoded bytes,
+// reduces them to the size the texture will have and makes the picture's press cells, and its
+// completion runs on the loop. Jobs run one at a time, in the order they were given. Destroying the decoder drops the jobs not yet done; their
 // completions never run.
 class PictureDecoder {
  public:

@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
+
+#include "runtime/Strings.h"
 
 namespace rt {
 
@@ -123,7 +124,7 @@ class PathScanner {
     const char* begin = text_.data() + pos_;
     const char* end = text_.data() + text_.size();
     if (begin < end && *begin == '+') ++begin;
-    const auto [ptr, ec] = std::from_chars(begin, end, out);
+    const auto [ptr, ec] = Strings::toDouble(begin, end, out);
     if (ec != std::errc() || !std::isfinite(out)) return false;
     pos_ = static_cast<std::size_t>(ptr - text_.data());
     return true;

@@ -1,9 +1,8 @@
 #include "shell/LayoutScaler.h"
 
-#include <charconv>
-
 #include "kit/PavikFunctions.h"
 #include "kit/logger/LogBook.h"
+#include "runtime/Strings.h"
 #include "shell/Globals.h"
 
 namespace {
@@ -11,11 +10,7 @@ namespace {
 constexpr rt::Color kCoverColor{0x2B, 0x23, 0x40};
 
 // Numbers in their shortest decimal form: 0.625, 1024, 1.3333333333333333.
-std::string shortest(double v) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-  return std::string(buffer, result.ptr);
-}
+std::string shortest(double v) { return rt::Strings::shortest(v); }
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "home/sectiontransition/SectionMainLoaderMC.h"
 #include "kit/logger/LogBook.h"
 #include "managers/AssetManager.h"
+#include "runtime/Background.h"
 #include "runtime/Loop.h"
 #include "runtime/PackageReader.h"
 #include "runtime/PointerEvent.h"
@@ -20,7 +21,7 @@
 
 std::future<Startup::BootPackage> Startup::readBootPackageAhead() {
   rt::PackageReader::prepareDecoding();
-  return std::async(std::launch::async, [] { return readBootPackage(); });
+  return rt::startInBackground([] { return readBootPackage(); });
 }
 
 Startup::Startup(rt::Stage& stage, std::shared_ptr<rt::Container> assetsHolder)

@@ -59,11 +59,14 @@ class CollectServer {
   int status_ = 204;
 };
 
+// Characters a query string must escape, so that the secret arrives only if they were.
+constexpr const char* kSecret = "s3cr3t&x=1+2 ~/\xC3\xA9";
+
 rt::AnalyticsClient::Config configFor(const CollectServer& server) {
   rt::AnalyticsClient::Config c;
   c.endpoint = server.endpoint();
   c.measurementId = "G-TEST123";
-  c.apiSecret = "s3cr3t";
+  c.apiSecret = kSecret;
   return c;
 }
 
@@ -91,9 +94,9 @@ TEST(Analytics, OneEventPerScreenSetUpReachesTheServer) {
   EXPECT_EQ(body["events"][0]["params"]["category"], "SectionInicio");
   EXPECT_EQ(body["events"][0]["params"]["action"], "init");
   EXPECT_EQ(server.queries()[0].find("measurement_id")->second, "G-TEST123");
-  EXPECT_EQ(server.queries()[0].find("api_secret")->second, "s3cr3t");
+  EXPECT_EQ(server.queries()[0].find("api_secret")->second, kSecret);
   // The secret never reaches the log.
-  for (const auto& line : Main::loggedLines()) EXPECT_EQ(line.find("s3cr3t"), std::string::npos) << line;
+  for (const auto& line : Main::loggedLines()) EXPECT_EQ(line.find(kSecret), std::string::npos) << line;
 }
 
 // GA4 shows an event in real time only with a session and an engagement time.

@@ -1,9 +1,9 @@
 #include "kit/components/combobox/BaseComboBoxRow.h"
 
-#include <charconv>
 #include <optional>
 
 #include "kit/components/combobox/ComboBoxEvent.h"
+#include "runtime/Strings.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ std::optional<double> asNumber(const nlohmann::json& v) {
   if (!v.is_string()) return std::nullopt;
   const auto& text = v.get_ref<const std::string&>();
   double number = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  const auto [end, error] = rt::Strings::toDouble(text.data(), text.data() + text.size(), number);
   if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return number;
 }

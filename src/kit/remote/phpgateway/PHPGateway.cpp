@@ -1,22 +1,15 @@
 #include "kit/remote/phpgateway/PHPGateway.h"
 
-#include "runtime/Strings.h"
-
-#include <charconv>
-
 #include "runtime/Debug.h"
 #include "runtime/Loop.h"
 #include "runtime/Random.h"
+#include "runtime/Strings.h"
 
 namespace {
 
 // A fresh random fraction in plain decimal (never exponent notation), so that no cache between
 // us and the server can answer with an old reply.
-std::string randomCode() {
-  char text[64];
-  const auto end = std::to_chars(text, text + sizeof text, rt::Random::fraction(), std::chars_format::fixed).ptr;
-  return std::string(text, end);
-}
+std::string randomCode() { return rt::Strings::shortest(rt::Random::fraction(), true); }
 
 PHPGatewayEvent failure(std::string errNo, std::string errmsg) {
   PHPGatewayEvent event(PHPGatewayEvent::ON_ERROR);

@@ -1,0 +1,16 @@
+# Writes sw.js from its template: the list of the site's files and a cache name that changes
+# whenever any of them does.
+file(GLOB files RELATIVE ${SITE_DIR} ${SITE_DIR}/*)
+list(REMOVE_ITEM files sw.js)
+list(SORT files)
+set(digests "")
+set(listed "'./'")
+foreach(file ${files})
+  file(SHA256 ${SITE_DIR}/${file} digest)
+  string(APPEND digests "${digest}")
+  string(APPEND listed ", './${file}'")
+endforeach()
+string(SHA256 version "${digests}")
+string(SUBSTRING ${version} 0 16 CACHE_VERSION)
+set(SITE_FILES ${listed})
+configure_file(${TEMPLATE} ${SITE_DIR}/sw.js @ONLY)
