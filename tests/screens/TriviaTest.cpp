@@ -1,8 +1,10 @@
 // The trivia screen, asked for by name as the game screens will, on the manual clock through the
 // real application.
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <filesystem>
 #include <map>
@@ -13,6 +15,7 @@
 
 #include "ScreenFixture.h"
 #include "data/AppData.h"
+#include "runtime/FontRegistry.h"
 #include "runtime/Random.h"
 #include "runtime/Storage.h"
 #include "runtime/TextField.h"
@@ -289,6 +292,37 @@ TEST(TriviaShapes, EverythingTheChildNeedsIsOnTheScreenAndClearOfTheHeader) {
       for (const char* button : {"btnVolver_mc", "btnMusica_mc", "btnSonido_mc"}) {
         EXPECT_FALSE(overlap(r, screentest::headerButton(app, button)->getBounds(nullptr))) << name << " " << button << " " << at;
       }
+    }
+  }
+}
+
+// The font engine draws a field at the whole pixel size nearest its size on screen, with its own
+// hinting, so a line can come out a little wider than it measures in design units. Every answer of
+// both banks, drawn so at any display scale from a small phone's (640 x 360: 0.6) to a large
+// screen's (3072 wide: 3), keeps all its letters inside the answer's line (a one-line field cuts
+// what passes its inner edge).
+TEST_F(Trivia, EveryAnswerKeepsItsLastLetterAtEveryDisplayScale) {
+  auto* trivia = open();
+  ASSERT_TRUE(trivia);
+  const auto field = trivia->opcion(1)->child<rt::TextField>("opcion_txt");
+  ASSERT_TRUE(field);
+  std::set<std::string> answers;
+  for (const char* game : {"sapo", "hidratacion"}) {
+    for (int draw = 0; draw < 3000; ++draw) {
+      const auto q = AppData::getDataTrivia(game);
+      ASSERT_TRUE(q.has_value());
+      answers.insert(q->opciones.begin(), q->opciones.end());
+    }
+  }
+  const double inner = field->boxWidth() - 2 * rt::TextField::kGutter;
+  for (double scale = 0.6; scale <= 3.0; scale += 0.01) {
+    const int pixelSize = static_cast<int>(std::lround(field->size() * scale));
+    TTF_Font* font = rt::FontRegistry::shared().font(field->font(), field->bold(), pixelSize);
+    ASSERT_TRUE(font);
+    for (const std::string& answer : answers) {
+      int w = 0, h = 0;
+      ASSERT_EQ(TTF_SizeUTF8(font, answer.c_str(), &w, &h), 0);
+      EXPECT_LE(w, std::floor(inner * scale)) << answer << " at scale " << scale;
     }
   }
 }
