@@ -20,12 +20,9 @@ struct KnownTextFault {
   const char* why;
 };
 inline const std::vector<KnownTextFault> kKnownTextFaults = {
-    // The registration's lists are being mended in their own change ("input"): scrolled by a drag,
-    // the department list stops between rows, and its frame covers the rows cut at its edges.
-    {"registro_lista", "departamento_mc/menu_mc/rows_mc", "the list scrolled between rows; input's change"},
-    // The runner's portrait shape is new in its own change ("runner"): there the header's best
-    // score runs past the screen's right edge.
-    {"1080x2340_6", "headerHolder_mc/<HeaderMC>/bestScore_mc", "the header in portrait; runner's change"},
+    // Still open: scrolled by a drag, the department list stops between rows, and its frame covers
+    // the rows cut at its edges.
+    {"registro_lista", "departamento_mc/menu_mc/rows_mc", "the list scrolled between rows"},
 };
 
 inline bool known(const std::string& shot, const TextFault& f) {
