@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ScreenFixture.h"
+#include "runtime/RenderContext.h"
 #include "runtime/Screenshot.h"
 #include "sections/SectionCasaBuhoMC.h"
 #include "sections/SectionMacro1MC.h"
@@ -133,6 +134,9 @@ TEST(StillScreens, ThePageTurnsOfTheContentWindowShowWhatWholeFramesDraw) {
   ASSERT_TRUE(screentest::tapAndReach<SectionMacro1MC>(app, *app.section()->findByPath("content_mc/btn1_mc")));
   ASSERT_TRUE(screentest::tapAndReach<SectionCasaBuhoMC>(app, *app.section()->findByPath("btnCasaBuho_mc")));
   screentest::tapOn(app, *app.section()->findByPath("btnContenido_mc"));
+  // The window's pages decode on a worker, in real time: one arriving during a turn would redraw
+  // the whole window, which is right but not what this looks at.
+  ASSERT_TRUE(app.tickUntil([&] { return !app.h.stage().renderContext()->decodingAhead(); }));
   app.h.advanceTime(1500);
   auto window = std::dynamic_pointer_cast<WindowContenidoEducativoMC>(app.main->windowsHolder_mc->getChildAt(0));
   ASSERT_TRUE(window);
