@@ -1,6 +1,7 @@
 #include "runtime/BackBufferAge.h"
 
 #include <cstring>
+#include <optional>
 
 #if __has_include(<dlfcn.h>)
 #include <dlfcn.h>
@@ -97,25 +98,38 @@ BackBufferAge agesOfEgl() {
 #endif
 }
 
-BackBufferAge agesOfGlx() {
 #ifdef RT_HAS_GLX
+// The GLX context current on this thread: where it draws and what its screen's GLX offers.
+struct CurrentGlx {
+  ::Display* display = nullptr;
+  GLXDrawable drawable = 0;
+  const char* extensions = nullptr;
+};
+
+std::optional<CurrentGlx> currentGlx() {
   const auto currentContext = RT_GLX(glXGetCurrentContext);
   const auto currentDisplay = RT_GLX(glXGetCurrentDisplay);
   const auto currentDrawable = RT_GLX(glXGetCurrentDrawable);
   const auto queryContext = RT_GLX(glXQueryContext);
   const auto queryExtensions = RT_GLX(glXQueryExtensionsString);
-  const auto queryDrawable = RT_GLX(glXQueryDrawable);
-  if (!currentContext || !currentDisplay || !currentDrawable || !queryContext || !queryExtensions || !queryDrawable)
-    return {};
+  if (!currentContext || !currentDisplay || !currentDrawable || !queryContext || !queryExtensions) return {};
   GLXContext context = currentContext();
   if (!context) return {};
   ::Display* display = currentDisplay();
   GLXDrawable drawable = currentDrawable();
   int screen = 0;
   if (!display || !drawable || queryContext(display, context, GLX_SCREEN, &screen) != 0) return {};
+  return CurrentGlx{display, drawable, queryExtensions(display, screen)};
+}
+#endif
+
+BackBufferAge agesOfGlx() {
+#ifdef RT_HAS_GLX
+  const auto queryDrawable = RT_GLX(glXQueryDrawable);
+  const std::optional<CurrentGlx> glx = currentGlx();
   // Asking a drawable for an attribute its driver lacks is an X error, which ends the process.
-  if (!hasExtension(queryExtensions(display, screen), "GLX_EXT_buffer_age")) return {};
-  return BackBufferAge([=] {
+  if (!queryDrawable || !glx || !hasExtension(glx->extensions, "GLX_EXT_buffer_age")) return {};
+  return BackBufferAge([queryDrawable, display = glx->display, drawable = glx->drawable] {
     unsigned value = 0;
     queryDrawable(display, drawable, GLX_BACK_BUFFER_AGE_EXT, &value);
     return int(value);
@@ -130,25 +144,15 @@ BackBufferAge agesOfGlx() {
 BackBufferAge::CopyToWindow BackBufferAge::copyToWindowOfCurrentContext() {
 #ifdef RT_HAS_GLX
   using CopySubBuffer = void (*)(::Display*, GLXDrawable, int, int, int, int);
-  const auto currentContext = RT_GLX(glXGetCurrentContext);
-  const auto currentDisplay = RT_GLX(glXGetCurrentDisplay);
-  const auto currentDrawable = RT_GLX(glXGetCurrentDrawable);
-  const auto queryContext = RT_GLX(glXQueryContext);
-  const auto queryExtensions = RT_GLX(glXQueryExtensionsString);
   const auto procAddress = RT_GLX(glXGetProcAddressARB);
-  if (!currentContext || !currentDisplay || !currentDrawable || !queryContext || !queryExtensions || !procAddress)
-    return {};
-  GLXContext context = currentContext();
-  if (!context) return {};
-  ::Display* display = currentDisplay();
-  GLXDrawable drawable = currentDrawable();
-  int screen = 0;
-  if (!display || !drawable || queryContext(display, context, GLX_SCREEN, &screen) != 0) return {};
-  if (!hasExtension(queryExtensions(display, screen), "GLX_MESA_copy_sub_buffer")) return {};
+  const std::optional<CurrentGlx> glx = currentGlx();
+  if (!procAddress || !glx || !hasExtension(glx->extensions, "GLX_MESA_copy_sub_buffer")) return {};
   const auto copy = reinterpret_cast<CopySubBuffer>(procAddress(reinterpret_cast<const GLubyte*>("glXCopySubBufferMESA")));
   if (!copy) return {};
   // GL counts rows from the bottom.
-  return [=](const SDL_Rect& r, int height) { copy(display, drawable, r.x, height - r.y - r.h, r.w, r.h); };
+  return [copy, display = glx->display, drawable = glx->drawable](const SDL_Rect& r, int height) {
+    copy(display, drawable, r.x, height - r.y - r.h, r.w, r.h);
+  };
 #else
   return {};
 #endif
