@@ -4,7 +4,8 @@
 // and prints, as the screen walk does, the CPU per tick of the game's thread and of the rest of
 // the process (the driver's rasteriser threads), the two as a share of one core at the tick rate,
 // the frames presented per second and the longest tick; then the same moment with nothing drawn
-// (the game and the display tree alone).
+// (the game and the display tree alone); then the moment in turns with and without each of the
+// renderer's shortcuts.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -15,8 +16,10 @@
 
 #include "data/AppData.h"
 #include "runtime/Random.h"
+#include "runtime/RenderContext.h"
 #include "support/BenchApp.h"
 #include "support/BenchProcess.h"
+#include "support/ShortcutComparison.h"
 #include "support/TickMeter.h"
 #include "sections/SectionJuegoAlimentacionMC.h"
 #include "sections/SectionMacro1MC.h"
@@ -34,6 +37,11 @@ namespace {
 
 constexpr int kWarmupTicks = 60;
 constexpr int kMeasuredTicks = 300;
+// The comparison of the renderer's shortcuts: turns of a bonus's worth of ticks to warm up (the
+// picture textures remade) and two bonuses' worth measured, in rounds.
+constexpr int kTurnWarmupTicks = 60;
+constexpr int kTurnTicks = 120;
+constexpr int kShortcutRounds = 5;
 
 class Busiest {
  public:
@@ -129,6 +137,22 @@ int measure(int width, int height, const std::string& renderer) {
     meter.measure("  the same, nothing drawn", kMeasuredTicks, each);
   }
   meter.print();
+  if (rt::RenderContext* context = scene.headless().stage().renderContext()) {
+    bench::ShortcutComparison shortcuts(*context);
+    shortcuts.run(kShortcutRounds, [&] {
+      for (int i = 0; i < kTurnWarmupTicks; ++i) {
+        each(i);
+        meter.tick();
+      }
+      const bench::TickMeter::Mark since = meter.mark();
+      for (int i = 0; i < kTurnTicks; ++i) {
+        each(i);
+        meter.tick();
+      }
+      return meter.cpuMsPerTickSince(since);
+    });
+    shortcuts.print("busiest moment");
+  }
   std::printf("  up to %zu foods and clips on the field; resident %.1f MB, peak %.1f MB\n", scene.mostOnField(),
               bench::statusMb("VmRSS"), bench::statusMb("VmHWM"));
   return 0;

@@ -4,7 +4,8 @@
 // driver's rasteriser threads), the two as a share of one core at the tick rate, the frames
 // presented per second and the longest tick: over the busiest stretch (the 60 ticks with the most
 // elements in view), over the whole game, and over that stretch again with nothing drawn (the game
-// and the display tree alone).
+// and the display tree alone); then that stretch in turns with and without each of the renderer's
+// shortcuts.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -17,17 +18,20 @@
 #include "managers/AssetManager.h"
 #include "managers/SoundManager.h"
 #include "runtime/FontRegistry.h"
+#include "runtime/RenderContext.h"
 #include "runtime/Storage.h"
 #include "sections/hidratacion/JuegoHidratacionMC.h"
 #include "shell/ApplicationClasses.h"
 #include "shell/Globals.h"
 #include "support/BenchProcess.h"
 #include "support/HeadlessStage.h"
+#include "support/ShortcutComparison.h"
 #include "support/TickMeter.h"
 
 namespace {
 
 constexpr std::size_t kStretch = 60;
+constexpr int kShortcutRounds = 5;
 
 // The level's game on the stage, laid out as the application lays out its layers.
 class Runner {
@@ -101,6 +105,14 @@ std::vector<std::size_t> elementsInView(testsupport::HeadlessStage& h, const std
   return inView;
 }
 
+// The first `ticks` ticks of a game, pressed as planned.
+void playUndrawn(testsupport::HeadlessStage& h, Runner& runner, const std::vector<int>& plan, std::size_t ticks) {
+  for (std::size_t i = 0; i < ticks; ++i) {
+    runner.pressIfPlanned(plan);
+    h.tick();
+  }
+}
+
 // Where the busiest stretch begins: the window of ticks with the most elements in view.
 std::size_t busiest(const std::vector<std::size_t>& inView) {
   std::size_t best = 0, bestSum = 0;
@@ -160,13 +172,34 @@ int measure(int width, int height, const std::string& renderer) {
   {
     testsupport::WithoutDrawing logicOnly(h);
     Runner runner(h);
-    for (std::size_t i = 0; i < from; ++i) {
-      runner.pressIfPlanned(*plan);
-      h.tick();
-    }
+    playUndrawn(h, runner, *plan, from);
     meter.measure("  the same, nothing drawn", static_cast<int>(kStretch), [&](int) { runner.pressIfPlanned(*plan); });
   }
   meter.print();
+  if (rt::RenderContext* context = h.stage().renderContext()) {
+    // The game played again for each turn: undrawn up to a stretch before the busiest, drawn from
+    // there (the picture textures remade), and the busiest stretch measured.
+    const std::size_t warmFrom = from > kStretch ? from - kStretch : 0;
+    bench::ShortcutComparison shortcuts(*context);
+    shortcuts.run(kShortcutRounds, [&] {
+      Runner runner(h);
+      {
+        testsupport::WithoutDrawing logicOnly(h);
+        playUndrawn(h, runner, *plan, warmFrom);
+      }
+      const auto drawTicks = [&](std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+          runner.pressIfPlanned(*plan);
+          meter.tick();
+        }
+      };
+      drawTicks(from - warmFrom);
+      const bench::TickMeter::Mark since = meter.mark();
+      drawTicks(kStretch);
+      return meter.cpuMsPerTickSince(since);
+    });
+    shortcuts.print("busiest stretch");
+  }
   std::printf("  %s, %.0f points, %zu presses; the same game with nothing drawn: %zu ticks\n", won ? "won" : "lost",
               puntos, plan->size(), inView.size());
   return 0;

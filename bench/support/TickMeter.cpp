@@ -29,6 +29,13 @@ double TickMeter::tick() {
   return tickMs_.back();
 }
 
+double TickMeter::cpuMsPerTickSince(const Mark& since) const {
+  const Mark now = mark();
+  const auto ticks = static_cast<double>(now.tick - since.tick);
+  if (ticks == 0) return 0;
+  return (now.cpu.gameMs - since.cpu.gameMs + now.cpu.restMs - since.cpu.restMs) / ticks;
+}
+
 void TickMeter::addRow(std::string step, const Mark& since) {
   const Mark now = mark();
   const auto ticks = static_cast<double>(now.tick - since.tick);

@@ -28,6 +28,8 @@ class TickMeter {
 
   // One tick; its wall time in ms.
   double tick();
+  // The CPU per tick since `since`, of the game's thread and the rest of the process together, in ms.
+  double cpuMsPerTickSince(const Mark& since) const;
   // A row of the ticks since `since`.
   void addRow(std::string step, const Mark& since);
 

@@ -207,6 +207,14 @@ void RenderContext::releaseCompositions() {
   layerPool_.clear();
 }
 
+void RenderContext::useShortcuts(const Shortcuts& shortcuts) {
+  if (shortcuts.cropPictures != shortcuts_.cropPictures) {
+    pictures_.clear();
+    releaseCompositions();  // they hold pictures drawn the other way
+  }
+  shortcuts_ = shortcuts;
+}
+
 void RenderContext::markUsed(const UseTick& used) {
   *used = tick_;
   for (Composite* c : composing_) c->uses.push_back(used);
@@ -396,7 +404,7 @@ void RenderContext::drawAsCopy(SDL_Texture* texture, const Matrix& m, int texW, 
   const double x = m.a < 0 ? m.tx - w : m.tx, y = m.d < 0 ? m.ty - h : m.ty;
   const auto flip = static_cast<SDL_RendererFlip>((m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d < 0 ? SDL_FLIP_VERTICAL : 0));
   // A stretch costs the GPU nothing more.
-  const bool nearSizeUnscaled = !stretchIsCheap_;
+  const bool nearSizeUnscaled = !stretchIsCheap_ && shortcuts_.unscaledNearSize;
   const Spans across = wholePixelSpans(x, x + w, texW, m.a < 0, nearSizeUnscaled);
   const Spans down = wholePixelSpans(y, y + h, texH, m.d < 0, nearSizeUnscaled);
   SDL_SetTextureAlphaMod(texture, alpha);
@@ -533,7 +541,8 @@ const RenderContext::PictureTexture* RenderContext::pictureTexture(const Picture
 
 RenderContext::PictureTexture* RenderContext::addPictureTexture(const Picture& picture, const SDL_Surface& pixels) {
   auto entry = std::make_unique<PictureTexture>();
-  entry->held = picture.opaque() ? SDL_Rect{0, 0, pixels.w, pixels.h} : opaqueBox(pixels, 1);
+  const bool whole = picture.opaque() || !shortcuts_.cropPictures;
+  entry->held = whole ? SDL_Rect{0, 0, pixels.w, pixels.h} : opaqueBox(pixels, 1);
   if (entry->held.w == 0) entry->held = {0, 0, 1, 1};  // all transparent: one such pixel
   // A view of the held part, sharing the pixels.
   SurfacePtr held(SDL_CreateRGBSurfaceWithFormatFrom(

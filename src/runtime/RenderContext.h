@@ -140,6 +140,16 @@ class RenderContext {
   // Drops the kept compositions and their layers (the renderer's target textures were lost).
   void releaseCompositions();
 
+  // Ways of drawing less whose result lands within a pixel of the plain drawing: picture textures
+  // hold only the part that is not transparent, and on the software renderer a copy within half a
+  // pixel of its texture's size is blitted unscaled. Both on; benches turn them off to measure what
+  // they save. Changing the crop remakes the picture textures.
+  struct Shortcuts {
+    bool cropPictures = true;
+    bool unscaledNearSize = true;
+  };
+  void useShortcuts(const Shortcuts& shortcuts);
+
   // Screen pixels per local unit beyond which drawCached draws nothing.
   static constexpr double kMaxLeafScale = 1e4;
   // Ticks a texture may go unused before it is dropped.
@@ -232,6 +242,7 @@ class RenderContext {
   bool customBlend_ = false;
   int maxTextureSide_ = 0;  // 0: no limit
   bool stretchIsCheap_ = true;  // false on the software renderer
+  Shortcuts shortcuts_;
   SDL_BlendMode multiplyAlpha_ = SDL_BLENDMODE_INVALID;
   SDL_BlendMode premultipliedOver_ = SDL_BLENDMODE_INVALID;
   void touchTree(DisplayObject& root);

@@ -7,6 +7,7 @@
 #include "runtime/Bitmap.h"
 #include "runtime/Picture.h"
 #include "runtime/RenderContext.h"
+#include "support/FrameDifferences.h"
 #include "support/HeadlessStage.h"
 
 // A picture with wide transparent margins is drawn from a texture of its visible part only. What
@@ -14,6 +15,9 @@
 // with four all-but-transparent corner pixels that keep its texture whole.
 namespace {
 
+using testsupport::channel;
+using testsupport::differences;
+using testsupport::Differences;
 using testsupport::HeadlessStage;
 using testsupport::pixelAt;
 
@@ -77,37 +81,6 @@ class PictureCrop : public ::testing::TestWithParam<bool> {
 
   HeadlessStage h;
 };
-
-int channel(Uint32 c, int shift) { return int(c >> shift & 255); }
-
-// Where `a` differs from `b` by more than a few levels in some channel, even against `b`'s pixels
-// a pixel away (filtering and rounding may put an edge a pixel further): how many such pixels,
-// and how many of them lie off the edges of what `b` shows.
-struct Differences {
-  int pixels = 0, offEdges = 0;
-};
-Differences differences(const SDL_Surface* a, const SDL_Surface* b) {
-  Differences out;
-  for (int y = 1; y < a->h - 1; ++y) {
-    for (int x = 1; x < a->w - 1; ++x) {
-      int best = 255, lowest = 255, highest = 0;
-      for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-          const Uint32 p = pixelAt(a, x, y), q = pixelAt(b, x + dx, y + dy);
-          int worst = 0;
-          for (int shift : {16, 8, 0}) worst = std::max(worst, std::abs(channel(p, shift) - channel(q, shift)));
-          best = std::min(best, worst);
-          lowest = std::min(lowest, channel(q, 0) + channel(q, 16));
-          highest = std::max(highest, channel(q, 0) + channel(q, 16));
-        }
-      }
-      if (best <= 6) continue;
-      ++out.pixels;
-      if (highest - lowest <= 12) ++out.offEdges;
-    }
-  }
-  return out;
-}
 
 // How much of one channel a frame shows, and where its middle lies.
 struct Ink {
