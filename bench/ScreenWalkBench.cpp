@@ -133,6 +133,7 @@ class Walk {
     const double textureMb = context ? double(context->textureBytes()) / (1024 * 1024) : 0;
     std::printf("  %-40s %6.1f MB %8.1f MB %11.1f ms %9.1f ms %8llu\n", step, bench::statusMb("VmRSS"), textureMb, longestTickMs_,
                 busiestTickCpuMs_, static_cast<unsigned long long>(rt::Picture::decodesOnDemand() - decodesReported_));
+    std::printf("  %-40s %s\n", "", bench::memoryHolders().c_str());
     std::fflush(stdout);
     longestTickMs_ = 0;
     busiestTickCpuMs_ = 0;

@@ -1,5 +1,6 @@
 #include "BenchProcess.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -8,6 +9,8 @@
 #include <fstream>
 
 #include "runtime/Debug.h"
+#include "runtime/Picture.h"
+#include "runtime/SoundBuffer.h"
 
 namespace bench {
 
@@ -40,6 +43,16 @@ double statusMb(const std::string& key) {
     if (line.rfind(key + ":", 0) == 0) return std::strtod(line.c_str() + key.size() + 1, nullptr) / 1024;
   }
   return -1;
+}
+
+std::string memoryHolders() {
+  constexpr double kMb = 1024.0 * 1024.0;
+  const struct mallinfo2 heap = mallinfo2();
+  char line[200];
+  std::snprintf(line, sizeof line, "decoded pictures %.1f MB, sound samples %.1f MB, heap %.1f MB in use + %.1f MB free; peak %.1f MB",
+                double(rt::Picture::decodedBytesHeld()) / kMb, double(rt::SoundBuffer::bytesHeld()) / kMb,
+                double(heap.uordblks + heap.hblkhd) / kMb, double(heap.fordblks) / kMb, statusMb("VmHWM"));
+  return line;
 }
 
 double threadCpuMs() {

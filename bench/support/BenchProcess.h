@@ -19,6 +19,10 @@ bool runEachInOwnProcess(const char* self, std::initializer_list<const char*> co
 // A line of /proc/self/status ("VmRSS", "VmHWM") in MB.
 double statusMb(const std::string& key);
 
+// What holds the resident set, for a line under a memory figure: decoded pictures, decoded
+// sound samples, the C library's heap in use and free within it.
+std::string memoryHolders();
+
 // CPU time of the calling thread and of the whole process, in ms.
 double threadCpuMs();
 double processCpuMs();

@@ -16,6 +16,9 @@ namespace rt {
 namespace {
 std::atomic<std::uint64_t> nextPictureId{1};
 std::atomic<std::uint64_t> onDemandDecodes{0};
+std::atomic<std::int64_t> pixelBytesHeld{0};
+
+std::int64_t bytesOf(const SurfacePtr& s) { return s ? std::int64_t(s->pitch) * s->h : 0; }
 
 Uint32 pixelAt(const SDL_Surface* s, int x, int y) {
   return static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
@@ -30,7 +33,7 @@ Picture::Picture(PictureInfo info)
       smoothing_(info.smoothing),
       declaredPixelScale_(info.pixelScale > 0 ? info.pixelScale : 2) {}
 
-Picture::~Picture() = default;
+Picture::~Picture() { pixelBytesHeld -= bytesOf(pixels_); }
 
 std::shared_ptr<Picture> Picture::fromSurface(SurfacePtr pixels, PictureInfo info) {
   std::shared_ptr<Picture> p(new Picture(info));
@@ -86,6 +89,7 @@ void Picture::decode() const {
 }
 
 void Picture::takePixels(SurfacePtr argb) const {
+  pixelBytesHeld += bytesOf(argb) - bytesOf(pixels_);
   pixels_ = std::move(argb);
   if (pixels_) takePixelSize(pixels_->w, pixels_->h);
 }
@@ -130,8 +134,10 @@ const SDL_Surface* Picture::pixels() const {
 }
 
 void Picture::releasePixels() const {
-  if (!encoded_.empty()) pixels_.reset();
+  if (!encoded_.empty()) takePixels(nullptr);
 }
+
+std::uint64_t Picture::decodedBytesHeld() { return static_cast<std::uint64_t>(pixelBytesHeld.load()); }
 
 int Picture::pixelWidth() const {
   if (pixelWidth_ == 0) decode();

@@ -65,6 +65,8 @@ class Picture : public std::enable_shared_from_this<Picture> {
   // Decodes pixels() has made on demand in this run, over all pictures (benchmarks and tests
   // check that nothing decodes while a screen is on show).
   static std::uint64_t decodesOnDemand();
+  // The decoded pixels all pictures hold now, in bytes (benchmarks show where memory goes).
+  static std::uint64_t decodedBytesHeld();
   // Frees the decoded pixels of a picture that can decode them again; others keep theirs.
   void releasePixels() const;
   int pixelWidth() const;

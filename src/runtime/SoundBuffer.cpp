@@ -6,6 +6,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@ namespace rt {
 namespace {
 
 thread_local std::uint64_t decodesHere = 0;
+std::atomic<std::uint64_t> samplesHeld{0};
 
 struct Samples {
   std::vector<std::uint8_t> bytes;  // 16-bit, the machine's byte order
@@ -160,7 +162,17 @@ std::shared_ptr<const SoundBuffer> SoundBuffer::decode(const std::uint8_t* data,
 
 std::uint64_t SoundBuffer::decodesOnThisThread() { return decodesHere; }
 
-SoundBuffer::~SoundBuffer() { Mix_FreeChunk(chunk_); }  // halts any channel still playing it, then frees its samples
+SoundBuffer::SoundBuffer(Mix_Chunk* chunk, std::vector<std::uint8_t> samples)
+    : chunk_(chunk), samples_(std::move(samples)) {
+  samplesHeld += chunk_->alen;
+}
+
+SoundBuffer::~SoundBuffer() {
+  samplesHeld -= chunk_->alen;
+  Mix_FreeChunk(chunk_);  // halts any channel still playing it, then frees its samples
+}
+
+std::uint64_t SoundBuffer::bytesHeld() { return samplesHeld.load(); }
 
 std::uint64_t SoundBuffer::frameCount() const { return chunk_->alen / AudioDevice::kBytesPerFrame; }
 

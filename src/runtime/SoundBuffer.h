@@ -21,6 +21,8 @@ class SoundBuffer {
   static void prepareDecoding();
   // How many decodes the calling thread has run (tests watch the loop's).
   static std::uint64_t decodesOnThisThread();
+  // The decoded samples all buffers hold now, in bytes (benchmarks show where memory goes).
+  static std::uint64_t bytesHeld();
 
   ~SoundBuffer();
   SoundBuffer(const SoundBuffer&) = delete;
@@ -35,7 +37,7 @@ class SoundBuffer {
 
  private:
   // A chunk that owns its samples, or one that plays `samples`, which it keeps.
-  SoundBuffer(Mix_Chunk* chunk, std::vector<std::uint8_t> samples) : chunk_(chunk), samples_(std::move(samples)) {}
+  SoundBuffer(Mix_Chunk* chunk, std::vector<std::uint8_t> samples);
   Mix_Chunk* chunk_;
   std::vector<std::uint8_t> samples_;
 };

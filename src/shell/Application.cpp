@@ -1,3 +1,8 @@
 #include "shell/Application.h"
 
-Application::Application(rt::Loop& loop) : http_(loop) { Globals::setServerPath(Globals::SERVER_PATH); }
+#include "runtime/FreedMemory.h"
+
+Application::Application(rt::Loop& loop) : http_(loop) {
+  rt::FreedMemory::handLargeBlocksBackAtOnce();
+  Globals::setServerPath(Globals::SERVER_PATH);
+}
