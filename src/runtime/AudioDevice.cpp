@@ -82,7 +82,7 @@ void AudioDevice::openOn(const std::string& driver) {
   Mix_Init(MIX_INIT_OGG);
   Mix_AllocateChannels(kMixerChannels);
   Mix_MasterVolume(mixerVolume(kMasterGain));
-  owners_.assign(kMixerChannels, 0);
+  owners_.assign(kMixerChannels + 1, 0);
   const char* current = SDL_GetCurrentAudioDriver();
   silent_ = current && std::string(current) == kSilentDriver;
   ready_ = true;
@@ -91,9 +91,10 @@ void AudioDevice::openOn(const std::string& driver) {
 void AudioDevice::close() {
   if (!ready_) return;
   Mix_HaltChannel(-1);
+  dropStream();
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  owners_.assign(kMixerChannels, 0);
+  owners_.assign(kMixerChannels + 1, 0);
   ready_ = false;
   silent_ = false;
 }
@@ -112,16 +113,55 @@ MixerSlot AudioDevice::start(Mix_Chunk* chunk, bool repeat, double volume) {
   return {};
 }
 
+MixerSlot AudioDevice::startStream(const std::vector<std::uint8_t>& encoded, double startMs, bool repeat,
+                                   double volume) {
+  if (!ready_ || encoded.empty()) return {};
+  dropStream();
+  stream_ = Mix_LoadMUS_RW(SDL_RWFromConstMem(encoded.data(), static_cast<int>(encoded.size())), 1);
+  if (!stream_) {
+    debugOutput(std::string("Stream not played: ") + Mix_GetError());
+    return {};
+  }
+  const MixerSlot slot{kStreamChannel, ++lastToken};
+  owners_[kStreamChannel] = slot.token;
+  setVolume(slot, volume);
+  if (Mix_FadeInMusicPos(stream_, repeat ? -1 : 1, 0, std::max(0.0, startMs) / 1000.0) != 0) {
+    debugOutput(std::string("Stream not played: ") + Mix_GetError());
+    dropStream();
+    return {};
+  }
+  return slot;
+}
+
+double AudioDevice::streamPositionMs() const {
+  if (!stream_ || !Mix_PlayingMusic()) return -1;
+  return Mix_GetMusicPosition(stream_) * 1000;
+}
+
+void AudioDevice::dropStream() {
+  owners_[kStreamChannel] = 0;
+  if (!stream_) return;
+  Mix_FreeMusic(stream_);  // halts it first
+  stream_ = nullptr;
+}
+
 bool AudioDevice::owns(const MixerSlot& slot) const {
-  return ready_ && slot.channel >= 0 && slot.channel < kMixerChannels && owners_[slot.channel] == slot.token;
+  return ready_ && slot.channel >= 0 && slot.channel <= kStreamChannel && owners_[slot.channel] == slot.token;
 }
 
 void AudioDevice::setVolume(const MixerSlot& slot, double volume) {
-  if (owns(slot)) Mix_Volume(slot.channel, mixerVolume(volume));
+  if (!owns(slot)) return;
+  // The master volume reaches the channels only.
+  if (slot.channel == kStreamChannel) {
+    Mix_VolumeMusic(mixerVolume(volume * appliedMasterGain()));
+  } else {
+    Mix_Volume(slot.channel, mixerVolume(volume));
+  }
 }
 
 void AudioDevice::halt(const MixerSlot& slot) {
   if (!owns(slot)) return;
+  if (slot.channel == kStreamChannel) return dropStream();
   Mix_HaltChannel(slot.channel);
   owners_[slot.channel] = 0;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace rt {
 
@@ -16,10 +17,11 @@ struct MixerSlot {
   std::uint64_t token = 0;
 };
 
-// The audio output (SDL_mixer) of the current runtime scope. Every sound is a chunk on a channel,
-// in one fixed sample format, so decoded sounds stay valid whatever the hardware runs at. When no
-// output can be opened it falls back to SDL's dummy output: the game runs silently with the same
-// bookkeeping.
+// The audio output (SDL_mixer) of the current runtime scope. Every decoded sound is a chunk on a
+// channel, in one fixed sample format, so decoded sounds stay valid whatever the hardware runs at;
+// besides the channels there is one stream, which decodes encoded bytes as it plays them (music).
+// When no output can be opened it falls back to SDL's dummy output: the game runs silently with
+// the same bookkeeping.
 class AudioDevice {
  public:
   static constexpr int kFrequency = 44100;
@@ -48,8 +50,16 @@ class AudioDevice {
   // Starts a chunk on a free channel; `repeat` loops it seamlessly until halted. An empty slot
   // (channel -1) when every channel is busy: the caller keeps its bookkeeping without sound.
   MixerSlot start(Mix_Chunk* chunk, bool repeat, double volume);
+  // Starts the stream over Ogg Vorbis bytes (which must outlive it) at `startMs`; `repeat`
+  // loops it from its beginning at each end. A stream already playing is cut off: its slot no
+  // longer owns anything. An empty slot when the bytes cannot be played.
+  MixerSlot startStream(const std::vector<std::uint8_t>& encoded, double startMs, bool repeat, double volume);
   void setVolume(const MixerSlot& slot, double volume);
   void halt(const MixerSlot& slot);
+  // How far into its bytes the stream has got, by the mixer; -1 when none plays.
+  double streamPositionMs() const;
+  // The slot's channel for the stream.
+  static constexpr int kStreamChannel = kMixerChannels;
 
   static double framesToMs(std::uint64_t frames) { return static_cast<double>(frames) * 1000.0 / kFrequency; }
   static std::uint64_t msToFrames(double ms);
@@ -66,10 +76,12 @@ class AudioDevice {
   void openOn(const std::string& driver);
   void close();
   bool owns(const MixerSlot& slot) const;
+  void dropStream();
 
   bool ready_ = false;
   bool silent_ = false;
-  std::vector<std::uint64_t> owners_;
+  std::vector<std::uint64_t> owners_;  // the channels', then the stream's
+  Mix_Music* stream_ = nullptr;
 };
 
 }  // namespace rt

@@ -67,7 +67,7 @@ class Reading {
   SymbolDefinition definitionOf(const PackageManifest::SoundFile& s) {
     SoundDefinition sound{shared(file(s.file))};
     if (sounds_ == PackageReader::Sounds::Decoded) {
-      sound.decoded = SoundBuffer::decode(sound.bytes->data(), sound.bytes->size());
+      sound.decoded = SoundBuffer::forPlaying(sound.bytes);
       if (!*sound.decoded) debugOutput("PackageReader: sound '" + symbol_ + "' does not decode and stays silent");
     }
     return sound;

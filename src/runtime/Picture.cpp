@@ -115,7 +115,7 @@ Picture::PressCells Picture::pressCellsFrom(const SDL_Surface& decoded) const {
     const int py = std::min(decoded.h - 1, static_cast<int>((y + 0.5) * decoded.h / out.height));
     for (int x = 0; x < out.width; ++x) {
       const int px = std::min(decoded.w - 1, static_cast<int>((x + 0.5) * decoded.w / out.width));
-      out.cells[static_cast<std::size_t>(y) * out.width + x] = (pixelAt(&decoded, px, py) >> 24) >= 128 ? 1 : 0;
+      out.cells[static_cast<std::size_t>(y) * out.width + x] = (pixelAt(&decoded, px, py) >> 24) >= 128;
     }
   }
   return out;
@@ -166,7 +166,7 @@ void Picture::setHitMask(SurfacePtr mask) {
       const Uint32 px = pixelAt(argb.get(), x, y);
       const unsigned a = px >> 24, r = (px >> 16) & 255, g = (px >> 8) & 255, b = px & 255;
       const unsigned light = (r + g + b) / 3 * a / 255;
-      hitMask_[static_cast<std::size_t>(y) * argb->w + x] = light >= 128 ? 1 : 0;
+      hitMask_[static_cast<std::size_t>(y) * argb->w + x] = light >= 128;
     }
   }
 }
@@ -174,7 +174,7 @@ void Picture::setHitMask(SurfacePtr mask) {
 bool Picture::maskHits(double u, double v) const {
   const int x = std::min(hitMaskWidth_ - 1, static_cast<int>(u * hitMaskWidth_ / width_));
   const int y = std::min(hitMaskHeight_ - 1, static_cast<int>(v * hitMaskHeight_ / height_));
-  return hitMask_[static_cast<std::size_t>(y) * hitMaskWidth_ + x] != 0;
+  return hitMask_[static_cast<std::size_t>(y) * hitMaskWidth_ + x];
 }
 
 bool Picture::hitsAt(Point local) const {

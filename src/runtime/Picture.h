@@ -81,7 +81,7 @@ class Picture : public std::enable_shared_from_this<Picture> {
 
   // Where a picture that releases its pixels takes presses, from the alpha of its decoded pixels.
   struct PressCells {
-    std::vector<std::uint8_t> cells;  // one byte per design unit, 1 = takes presses
+    std::vector<bool> cells;  // one bit per design unit, set where it takes presses
     int width = 0, height = 0;
   };
   // Whether presses still need the pixels' alpha: the picture releases its pixels and has no
@@ -112,9 +112,10 @@ class Picture : public std::enable_shared_from_this<Picture> {
   mutable SurfacePtr pixels_;
   mutable int pixelWidth_ = 0, pixelHeight_ = 0;
   mutable bool undecodable_ = false;
-  // One byte per cell, 1 = takes presses. A picture that releases its pixels keeps its presses
-  // here, taken from the alpha when it first decodes.
-  mutable std::vector<std::uint8_t> hitMask_;
+  // One bit per cell, set where it takes presses (a byte each held some 12 MB over the packages).
+  // A picture that releases its pixels keeps its presses here, taken from the alpha when it first
+  // decodes.
+  mutable std::vector<bool> hitMask_;
   mutable int hitMaskWidth_ = 0, hitMaskHeight_ = 0;
 };
 

@@ -28,7 +28,7 @@ std::shared_ptr<Sound> Sound::fromBytes(const std::shared_ptr<const EncodedBytes
   auto found = cache.find(bytes);
   if (found == cache.end()) {
     forgetExpired(cache);
-    found = cache.emplace(bytes, SoundBuffer::decode(bytes->data(), bytes->size())).first;
+    found = cache.emplace(bytes, SoundBuffer::forPlaying(bytes)).first;
   }
   if (!found->second) return nullptr;
   return std::make_shared<Sound>(found->second);

@@ -10,7 +10,8 @@ namespace rt {
 class SoundBuffer;
 
 // A sound that can be played any number of times, each play on its own channel. Sounds made
-// from the same encoded bytes share one decoded buffer.
+// from the same encoded bytes share one buffer (see SoundBuffer::forPlaying: a long one streams
+// from its encoded bytes, and only one stream sounds at a time).
 class Sound {
  public:
   using EncodedBytes = std::vector<std::uint8_t>;

@@ -57,14 +57,18 @@ class VorbisStream {
   bool open_ = false;
 };
 
+// How long an Ogg Vorbis stream plays, in frames of the device's rate, from its headers and last
+// page; 0 when it does not tell.
+std::uint64_t deviceFramesOf(VorbisStream& stream) {
+  const vorbis_info* info = ov_info(stream.file(), -1);
+  const ogg_int64_t frames = ov_pcm_total(stream.file(), -1);
+  if (!info || info->rate <= 0 || frames <= 0) return 0;
+  return static_cast<std::uint64_t>(frames) * AudioDevice::kFrequency / static_cast<std::uint64_t>(info->rate);
+}
+
 // SDL_mixer decodes Ogg with the audio device locked for the whole file, which would stall the
 // mixer (and every thread starting a sound) for as long; decoding here locks nothing.
-std::optional<Samples> decodeVorbis(const std::uint8_t* data, std::size_t size, std::string& error) {
-  VorbisStream stream(data, size);
-  if (!stream.open()) {
-    error = "not an Ogg Vorbis stream";
-    return std::nullopt;
-  }
+std::optional<Samples> decodeVorbis(VorbisStream& stream, std::string& error) {
   OggVorbis_File* file = stream.file();
   const vorbis_info* info = ov_info(file, -1);
   Samples out{{}, info->channels, static_cast<int>(info->rate)};
@@ -140,13 +144,27 @@ void SoundBuffer::prepareDecoding() {
                     AudioDevice::kFrequency);
 }
 
+std::shared_ptr<const SoundBuffer> SoundBuffer::forPlaying(const EncodedBytes& bytes) {
+  if (!AudioDevice::instance().ready() || !bytes) return decode(nullptr, 0);
+  if (isOgg(bytes->data(), bytes->size())) {
+    VorbisStream stream(bytes->data(), bytes->size());
+    const std::uint64_t frames = stream.open() ? deviceFramesOf(stream) : 0;
+    if (AudioDevice::framesToMs(frames) > kStreamedFromMs) {
+      return std::shared_ptr<const SoundBuffer>(new SoundBuffer(bytes, frames));
+    }
+  }
+  return decode(bytes->data(), bytes->size());
+}
+
 std::shared_ptr<const SoundBuffer> SoundBuffer::decode(const std::uint8_t* data, std::size_t size) {
   if (!AudioDevice::instance().ready()) return nullptr;
   ++decodesHere;
   if (!data || size == 0) return fail("no bytes");
   if (isOgg(data, size)) {
+    VorbisStream stream(data, size);
+    if (!stream.open()) return fail("not an Ogg Vorbis stream");
     std::string error;
-    auto samples = decodeVorbis(data, size, error);
+    auto samples = decodeVorbis(stream, error);
     if (!samples || !convertForDevice(*samples, error)) return fail(error);
     Mix_Chunk* chunk = Mix_QuickLoad_RAW(samples->bytes.data(), static_cast<Uint32>(samples->bytes.size()));
     if (!chunk) return fail(Mix_GetError());
@@ -163,20 +181,21 @@ std::shared_ptr<const SoundBuffer> SoundBuffer::decode(const std::uint8_t* data,
 std::uint64_t SoundBuffer::decodesOnThisThread() { return decodesHere; }
 
 SoundBuffer::SoundBuffer(Mix_Chunk* chunk, std::vector<std::uint8_t> samples)
-    : chunk_(chunk), samples_(std::move(samples)) {
+    : chunk_(chunk), samples_(std::move(samples)), frames_(chunk->alen / AudioDevice::kBytesPerFrame) {
   samplesHeld += chunk_->alen;
 }
 
+SoundBuffer::SoundBuffer(EncodedBytes streamed, std::uint64_t frames) : streamed_(std::move(streamed)), frames_(frames) {}
+
 SoundBuffer::~SoundBuffer() {
+  if (!chunk_) return;
   samplesHeld -= chunk_->alen;
   Mix_FreeChunk(chunk_);  // halts any channel still playing it, then frees its samples
 }
 
 std::uint64_t SoundBuffer::bytesHeld() { return samplesHeld.load(); }
 
-std::uint64_t SoundBuffer::frameCount() const { return chunk_->alen / AudioDevice::kBytesPerFrame; }
-
-double SoundBuffer::durationMs() const { return AudioDevice::framesToMs(frameCount()); }
+double SoundBuffer::durationMs() const { return AudioDevice::framesToMs(frames_); }
 
 const std::uint8_t* SoundBuffer::bytes() const { return chunk_->abuf; }
 

@@ -37,6 +37,10 @@ std::shared_ptr<SoundChannel> SoundChannel::start(std::shared_ptr<const SoundBuf
 
 void SoundChannel::startMixer(std::uint64_t startFrame) {
   AudioDevice& device = AudioDevice::instance();
+  if (buffer_->streamed()) {
+    slot_ = device.startStream(buffer_->encoded(), AudioDevice::framesToMs(startFrame), repeat_, volume_);
+    return;
+  }
   Mix_Chunk* whole = buffer_->chunk();
   if (startFrame == 0) {
     slot_ = device.start(whole, repeat_, volume_);

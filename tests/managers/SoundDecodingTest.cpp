@@ -9,10 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <numbers>
 #include <string_view>
 
-#include "AudioEncoder.h"
+#include "OggBytes.h"
 #include "PackageFiles.h"
 #include "WavBytes.h"
 #include "runtime/AudioDevice.h"
@@ -29,19 +28,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using namespace std::string_view_literals;
 
-// A quarter-second tone, a different pitch per channel, encoded as Ogg Vorbis.
-Bytes oggTone(int rate, int channels, int ms = 250) {
-  synth::Audio audio;
-  audio.rate = rate;
-  audio.channels = channels;
-  const int frames = rate * ms / 1000;
-  for (int i = 0; i < frames; ++i) {
-    for (int c = 0; c < channels; ++c) {
-      audio.samples.push_back(0.4f * static_cast<float>(std::sin(i * 2 * std::numbers::pi * (440 + 110 * c) / rate)));
-    }
-  }
-  return synth::AudioEncoder::ogg(audio);
-}
+using testsound::oggTone;
 
 Bytes bytesOf(std::string_view s) { return Bytes(s.begin(), s.end()); }
 
@@ -118,12 +105,14 @@ struct PackedSound {
 };
 
 TEST_F(SoundDecodingTest, SoundsAreReadyWhenTheirPackageIsAnnouncedAndDamagedOnesStaySilent) {
+  constexpr int kLongMs = static_cast<int>(rt::SoundBuffer::kStreamedFromMs) + 500;
   const Bytes ogg = oggTone(44100, 2);
   const PackedSound sounds[] = {
       {"wav_mono_22k.mp3", *testsound::wavBytes(300), 300},
       {"ogg_mono_22k.mp3", oggTone(22050, 1, 300), 300},
       {"ogg_stereo_44k.mp3", ogg, 250},
       {"ogg_stereo_48k.mp3", oggTone(48000, 2), 250},
+      {"ogg_long_streamed.mp3", oggTone(22050, 1, kLongMs), kLongMs},
       {"not_a_sound.mp3", bytesOf("no sound in here, just words"), 0},
       {"wav_header_only.mp3", bytesOf("RIFF\x24\0\0\0WAVEfmt "sv), 0},
       {"ogg_cut_short.mp3", Bytes(ogg.begin(), ogg.begin() + 80), 0},
