@@ -233,6 +233,18 @@ void RenderContext::touchTree(DisplayObject& root) {
   touching_ = false;
 }
 
+void RenderContext::dropPicturesNotShown(DisplayObject& shown) {
+  if (tick_ == 0) return;  // nothing drawn yet
+  const std::size_t held = textureBytes();
+  // What the last frame drew counts as unused until the walk finds it on show.
+  for (auto& entry : pictures_) *entry.second->lastUsed = std::min(*entry.second->lastUsed, tick_ - 1);
+  touchTree(shown);
+  std::erase_if(pictures_, [this](const auto& entry) {
+    return *entry.second->lastUsed != tick_ && entry.second->keptFor.expired();
+  });
+  if (held - textureBytes() >= FreedMemory::kWorthGivingBack) FreedMemory::giveBack();
+}
+
 void RenderContext::dropUnused() {
   const std::size_t held = textureBytes();
   const auto stale = [this](std::uint64_t lastUsed) {

@@ -396,6 +396,10 @@ void Stage::clearTarget(const SDL_Rect* area) {
   else SDL_RenderClear(r);
 }
 
+void Stage::dropPicturesNotShown() {
+  if (context_) context_->dropPicturesNotShown(*this);
+}
+
 void Stage::decodeAhead(DisplayObject& subtree, std::function<void()> ready) {
   if (context_) {
     // Pictures that arrive change what the screen shows without touching the tree.

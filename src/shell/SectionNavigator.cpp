@@ -124,6 +124,8 @@ void SectionNavigator::switchSections() {
   layers_.sections->addChild(nextSection);
   nextSection->init();
   header_->setNewConfig(nextSection->headerConfig);
+  // What only the old screen showed goes before the new screen's pictures are made.
+  stage_.dropPicturesNotShown();
   // The new screen's large pictures decode off the loop while the curtain still covers it, so
   // no frame of the change waits for them.
   stage_.decodeAhead(*nextSection, [self = weak_from_this(), this] {

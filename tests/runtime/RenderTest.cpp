@@ -677,6 +677,35 @@ TEST_P(Render, PicturesDecodedAheadForWhatIsToComeStayUntilShown) {
   EXPECT_EQ(ctx.textureCount(), before);
 }
 
+// Once a screen is left, the textures of pictures nothing shows any more go at once; those on
+// show and those kept for what is to come stay, so showing them again decodes nothing.
+TEST_P(Render, PicturesNothingShowsLoseTheirTexturesAtOnceWhenAsked) {
+  rt::RenderContext& ctx = *stage().renderContext();
+  auto shown = stage().addChild(std::make_shared<rt::Bitmap>(encodedRamp()));
+  auto left = stage().addChild(std::make_shared<rt::Bitmap>(encodedRamp()));
+  left->setX(100);
+  auto toCome = std::make_shared<rt::Bitmap>(encodedRamp());
+  auto keep = std::make_shared<int>(0);
+  bool ready = false;
+  ctx.decodeAhead(*wrapping(toCome), rt::Matrix{}, [&] { ready = true; }, keep);
+  ASSERT_TRUE(tickUntil(h, [&] { return ready; }));
+  h.tick();
+  const std::size_t textures = ctx.textureCount();
+  left->removeFromParent();
+
+  stage().dropPicturesNotShown();  // having been drawn in the last frame keeps nothing
+
+  EXPECT_EQ(ctx.textureCount(), textures - 1);
+  const std::uint64_t decodes = rt::Picture::decodesOnDemand();
+  stage().addChild(toCome)->setY(50);
+  shown->setX(1);
+  h.tick();
+  EXPECT_EQ(rt::Picture::decodesOnDemand(), decodes) << "the shown and the kept ones kept their textures";
+  stage().addChild(left);
+  h.tick();
+  EXPECT_EQ(rt::Picture::decodesOnDemand(), decodes + 1) << "the one left had lost its texture";
+}
+
 // Pieces laid side by side and one above another, 20 units apart, under a scale that makes their
 // joins fall between pixels (a platform's middle pieces as pictures, the water's bands as fills):
 // each join lies on the pixel edge nearest to it, with no pixel of the background between pieces.
