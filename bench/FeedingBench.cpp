@@ -5,7 +5,7 @@
 // the process (the driver's rasteriser threads), the two as a share of one core at the tick rate,
 // the frames presented per second and the longest tick; then the same moment with nothing drawn
 // (the game and the display tree alone); then the moment in turns with and without each of the
-// renderer's shortcuts.
+// renderer's shortcuts; then the memory held after several games.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -42,6 +42,8 @@ constexpr int kMeasuredTicks = 300;
 constexpr int kTurnWarmupTicks = 60;
 constexpr int kTurnTicks = 120;
 constexpr int kShortcutRounds = 5;
+// Games played in all, for the memory they leave behind.
+constexpr int kGames = 10;
 
 class Busiest {
  public:
@@ -67,6 +69,14 @@ class Busiest {
       press(centreOf(*game().bonus()));
     }
     onField_ = std::max(onField_, game().alimentos().size() + game().animaciones().size());
+  }
+  // A game after the one before, on a new game screen as playing again makes one: ten catches
+  // and a few seconds of play.
+  bool playAnotherGame() {
+    if (!open("juegoAlimentacion")) return false;
+    for (int i = 0; i < 10 && game().gameStatus == "playing"; ++i) catchOne();
+    h_.tick(90);
+    return true;
   }
   // The most foods and clips on the field at once so far.
   std::size_t mostOnField() const { return onField_; }
@@ -155,6 +165,14 @@ int measure(int width, int height, const std::string& renderer) {
   }
   std::printf("  up to %zu foods and clips on the field; resident %.1f MB, peak %.1f MB\n", scene.mostOnField(),
               bench::statusMb("VmRSS"), bench::statusMb("VmHWM"));
+  for (int game = 2; game <= kGames; ++game) {
+    if (!scene.playAnotherGame()) {
+      std::printf("  game %d was not reached\n", game);
+      return 1;
+    }
+  }
+  std::printf("  after %d games: resident %.1f MB, peak %.1f MB\n    %s\n", kGames, bench::statusMb("VmRSS"),
+              bench::statusMb("VmHWM"), bench::memoryHolders().c_str());
   return 0;
 }
 

@@ -202,6 +202,8 @@ int measure(int width, int height, const std::string& renderer) {
   }
   std::printf("  %s, %.0f points, %zu presses; the same game with nothing drawn: %zu ticks\n", won ? "won" : "lost",
               puntos, plan->size(), inView.size());
+  std::printf("  the game alone, without the application: resident %.1f MB, peak %.1f MB\n", bench::statusMb("VmRSS"),
+              bench::statusMb("VmHWM"));
   return 0;
 }
 

@@ -1,5 +1,5 @@
-// The real application walked headless through the screens outside the games, with the packages
-// as built: start screen, world map, each topic screen, its owl's house and content window.
+// The real application walked headless through its screens, with the packages as built: start
+// screen, world map, each topic screen, its owl's house and content window, its game and trivia.
 // Prints how long after the process started (as the kernel records it) the window and renderer
 // were open and the first frame (the loading screen) was presented; then, at each step, the
 // resident set (VmRSS), the longest tick since the step before (a screen change lies in it), the
@@ -45,6 +45,7 @@
 #include "sections/SectionMacro1MC.h"
 #include "sections/SectionMacro2MC.h"
 #include "sections/SectionMundoMC.h"
+#include "sections/SectionTriviaMC.h"
 #include "shell/Globals.h"
 #include "shell/Main.h"
 #include "shell/SectionNavigator.h"
@@ -194,9 +195,9 @@ class Walk {
 };
 
 // A topic screen from the world map, its owl's house and content window, its game while it plays
-// (the memory it holds), and back to the map.
+// (the memory it holds), its trivia, and back to the map.
 template <class Topic, class Game>
-bool visitTopic(Walk& walk, const char* place, const char* topic, const char* step) {
+bool visitTopic(Walk& walk, const char* place, const char* topic, const char* game, const char* step) {
   walk.tap(place);
   if (!walk.reach<Topic>(step)) return false;
   walk.tap("btnCasaBuho_mc");
@@ -210,6 +211,8 @@ bool visitTopic(Walk& walk, const char* place, const char* topic, const char* st
   AppData::HIDRATACION_INSTRUCCIONES = true;
   walk.tap("content_mc/btnJuego_mc");
   if (!walk.reach<Game>("  its game, playing")) return false;
+  Globals::openSection("trivia", {{"game", game}, {"prevSec", topic}});
+  if (!walk.reach<SectionTriviaMC>("  its trivia")) return false;
   Globals::openSection("mundo");
   return walk.reach<SectionMundoMC>("world map again");
 }
@@ -305,9 +308,11 @@ int walkThrough(int width, int height, const std::string& renderer) {
   if (!walk.reach<SectionInicioMC>("start screen")) return 1;
   walk.tap("cartel_mc/btnJugar_mc");
   if (!walk.reach<SectionMundoMC>("world map")) return 1;
-  if (!visitTopic<SectionMacro1MC, SectionJuegoAlimentacionMC>(walk, "content_mc/btn1_mc", "macro1", "healthy food (macro1_assets loaded)"))
+  if (!visitTopic<SectionMacro1MC, SectionJuegoAlimentacionMC>(walk, "content_mc/btn1_mc", "macro1", AppData::GAME_SAPO,
+                                                             "healthy food (macro1_assets loaded)"))
     return 1;
-  if (!visitTopic<SectionMacro2MC, SectionJuegoHidratacionMC>(walk, "content_mc/btn4_mc", "macro2", "hydration (macro2_assets loaded)"))
+  if (!visitTopic<SectionMacro2MC, SectionJuegoHidratacionMC>(walk, "content_mc/btn4_mc", "macro2", AppData::GAME_HIDRATACION,
+                                                             "hydration (macro2_assets loaded)"))
     return 1;
   std::printf("  %-40s %6.1f MB\n", "peak (VmHWM)", bench::statusMb("VmHWM"));
   walk.printCpu();
