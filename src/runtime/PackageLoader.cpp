@@ -1,8 +1,12 @@
 #include "runtime/PackageLoader.h"
 
+#include <algorithm>
+
+#include "runtime/AudioDevice.h"
 #include "runtime/Debug.h"
 #include "runtime/Loop.h"
 #include "runtime/PackageLoaderWork.h"
+#include "runtime/SoundBuffer.h"
 
 namespace rt {
 
@@ -51,6 +55,68 @@ void PackageLoader::cancel() {
 void PackageLoader::stopPolling() {
   if (poll_ && Loop::exists() && &Loop::current() == loop_) loop_->removePoll(poll_);
   poll_ = 0;
+}
+
+void PackageLoader::startDecoding() {
+  stopPolling();
+  phase_ = Phase::Decoding;
+  work_ = std::make_shared<Work>();
+  work_->bytes = std::move(buffer_);
+  buffer_ = {};
+  // On the loop thread, before any worker decodes.
+  PackageReader::prepareDecoding();
+  SoundBuffer::prepareDecoding();
+  // Sounds decoded here never decode on the loop when they first play. Without an output there
+  // is nothing to decode for; the worker never opens one itself.
+  work_->sounds = AudioDevice::isOpen() ? PackageReader::Sounds::Decoded : PackageReader::Sounds::Encoded;
+  if (!loopDecodingMs_) return decodeOnWorker();
+  poll_ = loop_->onPoll([this] { decodeSlice(); });
+}
+
+void PackageLoader::decodeOnWorker() {
+  worker_ = std::thread([work = work_, self = std::weak_ptr<PackageLoader*>(self_), loop = loop_] {
+    work->contents = PackageReader::read(work->bytes, work->error, &work->cancelled, work->sounds);
+    work->bytes = {};
+    postFinished(*loop, self, work);
+    // SDL frees a thread's error message only for threads it started itself.
+    SDL_TLSCleanup();
+  });
+}
+
+namespace {
+PackageLoader::LoopDecodingRecord decodingRecord;
+}  // namespace
+
+const PackageLoader::LoopDecodingRecord& PackageLoader::loopDecodingRecord() { return decodingRecord; }
+
+void PackageLoader::decodeSlice() {
+  const Clock& clock = loop_->clock();
+  const double start = clock.nowMs();
+  // Opening the archive and reading its manifest count as a share too.
+  if (!work_->reader) work_->reader = std::make_unique<PackageReader>(work_->bytes, work_->sounds);
+  bool more = true;
+  while ((more = work_->reader->step()) && clock.nowMs() - start < *loopDecodingMs_) {
+  }
+  noteSlice(clock.nowMs() - start);
+  if (more) return;
+  stopPolling();
+  work_->contents = work_->reader->finish(work_->error);
+  work_->reader.reset();
+  work_->bytes = {};
+  postFinished(*loop_, self_, work_);
+}
+
+void PackageLoader::noteSlice(double ms) const {
+  ++decodingRecord.slices;
+  if (ms > loop_->tickMs()) ++decodingRecord.longerThanATick;
+  decodingRecord.longestMs = std::max(decodingRecord.longestMs, ms);
+}
+
+// Through the loop and a weak reference, since a worker may finish after the loader is gone.
+void PackageLoader::postFinished(Loop& loop, const std::weak_ptr<PackageLoader*>& self, const std::shared_ptr<Work>& work) {
+  loop.post([work, self] {
+    if (auto loader = self.lock()) (*loader)->finishDecoding(work);
+  });
 }
 
 void PackageLoader::finishDecoding(const std::shared_ptr<Work>& work) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,9 +25,10 @@ struct PackageLoadResult {
 
 // Loads a package file into a library without holding up the loop: the file is read in slices,
 // one per tick (on the web it is downloaded beside the page), and taken apart and decoded on a
-// worker thread (its sounds too, when the audio output is open; on the web, on the loop); the
-// result is handed back to the loop, where the definitions join the library, all or nothing. The loop and the library
-// must outlive the loader; destroying the loader cancels a load under way.
+// worker thread (its sounds too, when the audio output is open), or, where there are no threads
+// (the browser's page), on the loop a few milliseconds a tick; the result is handed back to the
+// loop, where the definitions join the library, all or nothing, on a tick of their own. The loop
+// and the library must outlive the loader; destroying the loader cancels a load under way.
 class PackageLoader {
  public:
   using Done = std::function<void(const PackageLoadResult&)>;
@@ -54,6 +56,18 @@ class PackageLoader {
   std::uint64_t bytesLoaded() const { return loaded_; }
   std::uint64_t bytesTotal() const { return total_; }
   void setSliceBytes(std::size_t bytes) { sliceBytes_ = bytes > 0 ? bytes : 1; }
+  // Takes packages apart on the loop instead of on a worker: each tick reads symbols until this
+  // much time has passed by the loop's clock (one at least).
+  void setLoopDecodingMs(double ms) { loopDecodingMs_ = ms; }
+
+  // The loop's shares of taking packages apart, over every loader of the process, timed by the
+  // loop's clock: how many ticks took one, how many of those ran longer than a tick, the longest.
+  struct LoopDecodingRecord {
+    std::uint64_t slices = 0;
+    std::uint64_t longerThanATick = 0;
+    double longestMs = 0;
+  };
+  static const LoopDecodingRecord& loopDecodingRecord();
 
  private:
   enum class Phase { Idle, Reading, Decoding };
@@ -70,6 +84,13 @@ class PackageLoader {
   void closeSource();
   void readSlice();
   void startDecoding();
+  void decodeOnWorker();
+  void decodeSlice();
+  void noteSlice(double ms) const;
+  // Hands the read (or failed) package to the loop's next tick.
+  static void postFinished(Loop& loop, const std::weak_ptr<PackageLoader*>& self, const std::shared_ptr<Work>& work);
+  // On the loop in slices of this many milliseconds where the platform has no threads.
+  static std::optional<double> platformLoopDecodingMs();
   void finishDecoding(const std::shared_ptr<Work>& work);
   void complete(PackageLoadResult result);
   void stopPolling();
@@ -84,6 +105,7 @@ class PackageLoader {
   std::uint64_t loaded_ = 0;
   std::uint64_t total_ = 0;
   std::size_t sliceBytes_ = kDefaultSliceBytes;
+  std::optional<double> loopDecodingMs_ = platformLoopDecodingMs();
   std::shared_ptr<Work> work_;
   std::thread worker_;
   Loop* loop_ = nullptr;

@@ -1,9 +1,6 @@
 #include <algorithm>
 
-#include "runtime/AudioDevice.h"
-#include "runtime/Loop.h"
-#include "runtime/PackageLoaderWork.h"
-#include "runtime/SoundBuffer.h"
+#include "runtime/PackageLoader.h"
 #include "runtime/Storage.h"
 
 namespace rt {
@@ -42,27 +39,7 @@ void PackageLoader::readSlice() {
   startDecoding();
 }
 
-void PackageLoader::startDecoding() {
-  stopPolling();
-  phase_ = Phase::Decoding;
-  work_ = std::make_shared<Work>();
-  work_->bytes = std::move(buffer_);
-  buffer_ = {};
-  // On the loop thread, before any worker decodes.
-  PackageReader::prepareDecoding();
-  SoundBuffer::prepareDecoding();
-  // Sounds decoded here never decode on the loop when they first play. Without an output there
-  // is nothing to decode for; the worker never opens one itself.
-  const auto sounds = AudioDevice::isOpen() ? PackageReader::Sounds::Decoded : PackageReader::Sounds::Encoded;
-  worker_ = std::thread([work = work_, loop = loop_, sounds, self = std::weak_ptr<PackageLoader*>(self_)] {
-    work->contents = PackageReader::read(work->bytes, work->error, &work->cancelled, sounds);
-    work->bytes = {};
-    loop->post([work, self] {
-      if (auto loader = self.lock()) (*loader)->finishDecoding(work);
-    });
-    // SDL frees a thread's error message only for threads it started itself.
-    SDL_TLSCleanup();
-  });
-}
+// A worker thread takes the package apart.
+std::optional<double> PackageLoader::platformLoopDecodingMs() { return std::nullopt; }
 
 }  // namespace rt

@@ -3,10 +3,7 @@
 
 #include <cstring>
 
-#include "runtime/AudioDevice.h"
-#include "runtime/Loop.h"
-#include "runtime/PackageLoaderWork.h"
-#include "runtime/SoundBuffer.h"
+#include "runtime/PackageLoader.h"
 
 namespace rt {
 
@@ -14,6 +11,8 @@ namespace {
 // A download that has not moved for this long is given up, so that a server that never answers
 // ends in the same failure as a missing package.
 constexpr double kStallMs = 30000;
+// A tick's share of taking a package apart: the rest of the tick draws.
+constexpr double kDecodingMsPerTick = 8;
 }  // namespace
 
 // The package file downloaded beside the page; the browser's callbacks fill it in between ticks.
@@ -85,22 +84,8 @@ void PackageLoader::readSlice() {
   startDecoding();
 }
 
-// No threads on the page: the package is taken apart on the loop, and joins the library at the
-// next tick as it would from a worker.
-void PackageLoader::startDecoding() {
-  stopPolling();
-  phase_ = Phase::Decoding;
-  work_ = std::make_shared<Work>();
-  work_->bytes = std::move(buffer_);
-  buffer_ = {};
-  PackageReader::prepareDecoding();
-  SoundBuffer::prepareDecoding();
-  const auto sounds = AudioDevice::isOpen() ? PackageReader::Sounds::Decoded : PackageReader::Sounds::Encoded;
-  work_->contents = PackageReader::read(work_->bytes, work_->error, &work_->cancelled, sounds);
-  work_->bytes = {};
-  loop_->post([work = work_, self = std::weak_ptr<PackageLoader*>(self_)] {
-    if (auto loader = self.lock()) (*loader)->finishDecoding(work);
-  });
-}
+// No threads on the page: the package is taken apart on the loop, a few milliseconds a tick,
+// so that the loading screen keeps moving.
+std::optional<double> PackageLoader::platformLoopDecodingMs() { return kDecodingMsPerTick; }
 
 }  // namespace rt

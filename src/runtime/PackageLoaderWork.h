@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@ namespace rt {
 struct PackageLoader::Work {
   std::atomic<bool> cancelled{false};
   std::vector<std::uint8_t> bytes;
+  PackageReader::Sounds sounds = PackageReader::Sounds::Encoded;
+  std::unique_ptr<PackageReader> reader;  // when read on the loop
   std::optional<PackageContents> contents;
   std::string error;
 };

@@ -29,21 +29,25 @@ struct ReadError {
   std::string message;
 };
 
-class Reading {
- public:
-  Reading(const PackageArchive& archive, const std::atomic<bool>* cancelled, PackageReader::Sounds sounds)
-      : archive_(archive), cancelled_(cancelled), sounds_(sounds) {}
+}  // namespace
 
-  PackageContents contentsOf(PackageManifest manifest) {
-    PackageContents out;
-    out.name = std::move(manifest.package);
-    for (auto& [name, entry] : manifest.symbols) {
-      if (cancelled_ && cancelled_->load()) throw ReadError{"cancelled"};
-      symbol_ = name;
-      out.symbols.emplace_back(name, std::visit([this](auto& e) { return definitionOf(e); }, entry));
-    }
-    return out;
+class PackageReader::Reading {
+ public:
+  Reading(std::unique_ptr<PackageArchive> archive, PackageManifest manifest, PackageReader::Sounds sounds)
+      : archive_(std::move(archive)), manifest_(std::move(manifest)), sounds_(sounds) {
+    out_.name = manifest_.package;
   }
+
+  bool done() const { return next_ == manifest_.symbols.size(); }
+
+  // Throws ReadError when the symbol cannot be read.
+  void readNext() {
+    auto& [name, entry] = manifest_.symbols[next_++];
+    symbol_ = name;
+    out_.symbols.emplace_back(name, std::visit([this](auto& e) { return definitionOf(e); }, entry));
+  }
+
+  PackageContents take() { return std::move(out_); }
 
  private:
   SymbolDefinition definitionOf(const std::shared_ptr<const ClipDefinition>& clip) { return clip; }
@@ -83,7 +87,7 @@ class Reading {
 
   std::vector<std::uint8_t> file(const std::string& entry) {
     std::string error;
-    auto bytes = archive_.read(entry, error, std::min(PackageArchive::kMaxEntryBytes, kMaxUnpackedBytes - unpacked_));
+    auto bytes = archive_->read(entry, error, std::min(PackageArchive::kMaxEntryBytes, kMaxUnpackedBytes - unpacked_));
     if (!bytes) fail(error);
     unpacked_ += bytes->size();
     return std::move(*bytes);
@@ -98,14 +102,14 @@ class Reading {
 
   [[noreturn]] void fail(const std::string& problem) const { throw ReadError{"symbol '" + symbol_ + "': " + problem}; }
 
-  const PackageArchive& archive_;
-  const std::atomic<bool>* cancelled_;
+  std::unique_ptr<PackageArchive> archive_;
+  PackageManifest manifest_;
   PackageReader::Sounds sounds_;
+  std::size_t next_ = 0;
+  PackageContents out_;
   std::string symbol_;
   std::uint64_t unpacked_ = 0;
 };
-
-}  // namespace
 
 void PackageReader::prepareDecoding() {
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
@@ -114,19 +118,52 @@ void PackageReader::prepareDecoding() {
 
 std::optional<PackageContents> PackageReader::read(const std::vector<std::uint8_t>& bytes, std::string& error,
                                                    const std::atomic<bool>* cancelled, Sounds sounds) {
-  auto archive = PackageArchive::open(bytes, error);
-  if (!archive) return std::nullopt;
-  auto manifestBytes = archive->read(kManifestEntry, error, kMaxManifestBytes);
-  if (!manifestBytes) return std::nullopt;
+  PackageReader reader(bytes, sounds);
+  while (reader.step()) {
+    if (cancelled && cancelled->load()) {
+      error = "cancelled";
+      return std::nullopt;
+    }
+  }
+  return reader.finish(error);
+}
+
+PackageReader::PackageReader(const std::vector<std::uint8_t>& bytes, Sounds sounds) {
+  auto archive = PackageArchive::open(bytes, error_);
+  if (!archive) return;
+  auto manifestBytes = archive->read(kManifestEntry, error_, kMaxManifestBytes);
+  if (!manifestBytes) return;
   const std::string_view text(reinterpret_cast<const char*>(manifestBytes->data()), manifestBytes->size());
-  auto manifest = PackageManifest::parse(text, error);
-  if (!manifest) return std::nullopt;
+  auto manifest = PackageManifest::parse(text, error_);
+  if (!manifest) return;
+  reading_ = std::make_unique<Reading>(std::move(archive), std::move(*manifest), sounds);
+}
+
+PackageReader::~PackageReader() = default;
+
+bool PackageReader::step() {
+  if (!reading_ || reading_->done()) return false;
   try {
-    return Reading(*archive, cancelled, sounds).contentsOf(std::move(*manifest));
+    reading_->readNext();
   } catch (const ReadError& e) {
-    error = e.message;
+    error_ = e.message;
+    reading_.reset();
+    return false;
+  }
+  return !reading_->done();
+}
+
+std::optional<PackageContents> PackageReader::finish(std::string& error) {
+  while (step()) {
+  }
+  if (!reading_) {
+    error = error_;
     return std::nullopt;
   }
+  PackageContents contents = reading_->take();
+  reading_.reset();
+  error_ = "the package was taken already";
+  return contents;
 }
 
 }  // namespace rt

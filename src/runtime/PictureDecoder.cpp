@@ -4,9 +4,10 @@
 
 namespace rt {
 
-PictureDecoder::Decoded PictureDecoder::run(const Job& job) {
+PictureDecoder::Decoded PictureDecoder::run(const Job& job) { return finish(job, job.picture->decodeCopy()); }
+
+PictureDecoder::Decoded PictureDecoder::finish(const Job& job, SurfacePtr full) {
   Decoded out;
-  SurfacePtr full = job.picture->decodeCopy();
   if (!full) return out;
   if (job.withPressCells) out.pressCells = job.picture->pressCellsFrom(*full);
   const bool reduce = job.width < full->w || job.height < full->h;

@@ -42,9 +42,12 @@ class PictureDecoder {
     int width = 0, height = 0;
     bool withPressCells = false;
     Done done;
+    SurfacePtr full = nullptr;  // decoded at full size, where the rest of the job waits for a later tick
   };
   void work();
   static Decoded run(const Job& job);
+  // The job's work after decoding: its press cells and its reduction to the size asked for.
+  static Decoded finish(const Job& job, SurfacePtr full);
 
   Loop& loop_;
   std::mutex mutex_;

@@ -10,7 +10,8 @@ constexpr double kBudgetMs = 8;
 }  // namespace
 
 // The page has no threads: jobs run at the start of the ticks, as many as fit the budget (at
-// least one), in the order they were given.
+// least one step), in the order they were given. A job takes two steps, decoding and then the
+// rest, each of which can take a large picture most of a tick: they run on ticks of their own.
 PictureDecoder::PictureDecoder(Loop& loop) : loop_(loop), alive_(std::make_shared<bool>(true)) {
   PackageReader::prepareDecoding();
 }
@@ -36,9 +37,14 @@ void PictureDecoder::work() {
       });
       return;
     }
-    Job job = std::move(jobs_.front());
+    Job& next = jobs_.front();
+    if (!next.full) {
+      next.full = next.picture->decodeCopy();
+      if (next.full) continue;  // the rest if the budget allows, or on the next tick
+    }
+    Job job = std::move(next);
     jobs_.pop_front();
-    job.done(run(job));
+    job.done(finish(job, std::move(job.full)));
     if (alive.expired()) return;  // a completion dropped the decoder
   }
 }

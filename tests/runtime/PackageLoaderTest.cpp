@@ -84,12 +84,26 @@ bool tickUntil(rt::Loop& loop, const std::function<bool()>& finished) {
   return finished();
 }
 
+// A clock on which every look costs `costMs`: work timed by it takes time.
+class CostlyClock : public rt::Clock {
+ public:
+  explicit CostlyClock(double costMs) : costMs_(costMs) {}
+  double nowMs() const override { return now_ += costMs_; }
+  void waitMs(double ms) override { now_ += ms; }
+
+ private:
+  double costMs_;
+  mutable double now_ = 0;
+};
+
 class PackageLoaderTest : public ::testing::Test {
  protected:
-  // Loads bytes through the loader; the result once it is in.
-  std::optional<rt::PackageLoadResult> loadBytes(Bytes bytes, rt::Library& into) {
+  // Loads bytes through the loader (taken apart on the loop when `loopMs` is given, as where
+  // there are no threads); the result once it is in.
+  std::optional<rt::PackageLoadResult> loadBytes(Bytes bytes, rt::Library& into, std::optional<double> loopMs = {}) {
     std::optional<rt::PackageLoadResult> result;
     rt::PackageLoader loader(into);
+    if (loopMs) loader.setLoopDecodingMs(*loopMs);
     loader.loadBytes(std::move(bytes), [&](const rt::PackageLoadResult& r) { result = r; });
     EXPECT_TRUE(tickUntil(loop, [&] { return result.has_value(); }));
     return result;
@@ -264,13 +278,69 @@ TEST_F(PackageLoaderTest, DamagedPackagesFailWholeWithAMessage) {
       files["manifest.json"] = bytesOf(manifest.dump());
     }
     if (d.toFiles) d.toFiles(files);
-    rt::Library lib;
-    auto result = loadBytes(zipOf(files), lib);
-    ASSERT_TRUE(result) << d.what;
-    EXPECT_FALSE(result->ok) << d.what;
-    EXPECT_FALSE(result->error.empty()) << d.what;
-    for (const char* name : {"img.png", "box", "snd.mp3", "title_txt", "font", "scene_mc"}) EXPECT_FALSE(lib.has(name)) << d.what;
+    // On a worker, and on the loop a symbol a tick.
+    for (const std::optional<double> loopMs : {std::optional<double>(), std::optional<double>(0)}) {
+      rt::Library lib;
+      auto result = loadBytes(zipOf(files), lib, loopMs);
+      ASSERT_TRUE(result) << d.what;
+      EXPECT_FALSE(result->ok) << d.what;
+      EXPECT_FALSE(result->error.empty()) << d.what;
+      for (const char* name : {"img.png", "box", "snd.mp3", "title_txt", "font", "scene_mc"}) EXPECT_FALSE(lib.has(name)) << d.what;
+    }
   }
+}
+
+// Where there are no threads, a package is taken apart on the loop: each tick reads symbols
+// until its share of time has passed, so a package of many pictures spreads over many ticks,
+// nothing joins before the last, and a loader dropped half way leaves nothing behind.
+TEST_F(PackageLoaderTest, OnTheLoopEachTickReadsOnlyItsShare) {
+  constexpr int kPictures = 24;
+  json manifest = {{"package", "many"}, {"symbols", json::object()}};
+  Files files;
+  for (int i = 0; i < kPictures; ++i) {
+    const std::string name = "pic" + std::to_string(i) + ".png";
+    manifest["symbols"][name] = {{"kind", "picture"}, {"file", name}, {"width", 8}, {"height", 6}};
+    files[name] = png(8, 6, 0xFF000000u | static_cast<Uint32>(i));
+  }
+  files["manifest.json"] = bytesOf(manifest.dump());
+  const Bytes bytes = zipOf(files);
+
+  // Every look at the clock costs 5 ms: a share of 10 ms reads two or three pictures a tick,
+  // the whole package at once would take far longer than a tick.
+  CostlyClock costlyClock(5);
+  rt::Loop costly(costlyClock, 30);
+  rt::Library lib;
+  auto loader = std::make_unique<rt::PackageLoader>(lib);
+  loader->setLoopDecodingMs(10);
+  const auto before = rt::PackageLoader::loopDecodingRecord();
+  std::optional<rt::PackageLoadResult> result;
+  loader->loadBytes(bytes, [&](const rt::PackageLoadResult& r) { result = r; });
+  int ticks = 0;
+  while (!result && ticks < 10 * kPictures) {
+    EXPECT_FALSE(lib.has("pic0.png"));
+    costly.tick();
+    ++ticks;
+  }
+  ASSERT_TRUE(result);
+  ASSERT_TRUE(result->ok) << result->error;
+  for (int i = 0; i < kPictures; ++i) {
+    auto picture = lib.picture("pic" + std::to_string(i) + ".png");
+    ASSERT_TRUE(picture && picture->pixels()) << i;
+    EXPECT_EQ(pixel(picture->pixels(), 0, 0), 0xFF000000u | static_cast<Uint32>(i));
+  }
+  EXPECT_GE(ticks, kPictures / 3);
+  const auto& record = rt::PackageLoader::loopDecodingRecord();
+  EXPECT_GE(record.slices - before.slices, static_cast<std::uint64_t>(kPictures / 3));
+  EXPECT_EQ(record.longerThanATick, before.longerThanATick);
+  EXPECT_LE(record.longestMs, costly.tickMs());
+
+  rt::Library other;
+  bool called = false;
+  loader->loadBytes(bytes, [&](const rt::PackageLoadResult&) { called = true; });
+  for (int i = 0; i < 3; ++i) costly.tick();
+  loader.reset();
+  for (int i = 0; i < 10 * kPictures; ++i) costly.tick();
+  EXPECT_FALSE(called);
 }
 
 // What a loaded library holds, written out, to tell a package read right from one read wrong.
