@@ -7,6 +7,8 @@
 #include "runtime/Debug.h"
 #include "runtime/Loop.h"
 #include "runtime/PackageLoader.h"
+#include "runtime/RenderContext.h"
+#include "runtime/Stage.h"
 
 namespace rt {
 
@@ -58,17 +60,22 @@ void Loop::run() {
 extern "C" {
 
 // For the page's tests and benches, as JSON: the ticks run so far, how many took longer than a
-// tick and the longest; the same for the ticks' shares of taking packages apart.
+// tick and the longest; the same for the ticks' shares of taking packages apart; how many times
+// masked objects were composed afresh.
 EMSCRIPTEN_KEEPALIVE const char* webTickReport() {
-  static char answer[256];
+  static char answer[320];
   const auto& packages = rt::PackageLoader::loopDecodingRecord();
+  const auto* stage = rt::Loop::exists() ? dynamic_cast<rt::Stage*>(rt::Loop::current().participant()) : nullptr;
+  const rt::RenderContext* context = stage ? stage->renderContext() : nullptr;
   std::snprintf(answer, sizeof answer,
                 R"({"ticks":%llu,"longerThanATick":%llu,"longestMs":%.1f,)"
-                R"("packageSlices":%llu,"packageSlicesLongerThanATick":%llu,"longestPackageSliceMs":%.1f})",
+                R"("packageSlices":%llu,"packageSlicesLongerThanATick":%llu,"longestPackageSliceMs":%.1f,)"
+                R"("maskCompositions":%llu})",
                 static_cast<unsigned long long>(rt::record.ticks),
                 static_cast<unsigned long long>(rt::record.longerThanATick), rt::record.longestMs,
                 static_cast<unsigned long long>(packages.slices),
-                static_cast<unsigned long long>(packages.longerThanATick), packages.longestMs);
+                static_cast<unsigned long long>(packages.longerThanATick), packages.longestMs,
+                static_cast<unsigned long long>(context ? context->maskCompositions() : 0));
   return answer;
 }
 
