@@ -141,6 +141,21 @@ async function startGameFrom(page, place) {
   await page.waitForTimeout(1500);
 }
 
+// The game's own record of its ticks, by its clock (see webTickReport).
+async function tickReport(page) {
+  return JSON.parse(await page.evaluate(() => Module.ccall('webTickReport', 'string', [], [])));
+}
+
+// Packages are taken apart on the loop a share at a time: no tick's share may run longer than a
+// tick (33 ms by the game's clock), whatever the rest of that tick did.
+async function assertPackagesSliced(page, what) {
+  const report = await tickReport(page);
+  console.log(`${what}: ${JSON.stringify(report)}`);
+  assert.ok(report.packageSlices > 0, `${what}: the packages were taken apart on the loop`);
+  assert.equal(report.packageSlicesLongerThanATick, 0,
+    `${what}: a package share took ${report.longestPackageSliceMs} ms`);
+}
+
 async function saveFile(page) {
   return page.evaluate(() => {
     const file = '/libsdl/AventuraSaludable/aventura/montabel2015.txt';
@@ -154,6 +169,7 @@ for (const shape of Object.keys(SHAPES)) {
     try {
       await reachWorldMap(page, shape);
       assert.ok(!(await where(page, 'btnJugar_mc')), 'the start screen is gone');
+      await assertPackagesSliced(page, `${shape}, start`);
 
       await startGameFrom(page, 'btn1_mc');
       await shoot(page, shape, '10_feeding');
@@ -162,6 +178,7 @@ for (const shape of Object.keys(SHAPES)) {
       await page.touchscreen.tap(SHAPES[shape].viewport.width / 2, SHAPES[shape].viewport.height / 4);
       await waitShown(page, 'lengua_mc', 2000);
       await shoot(page, shape, '11_feeding_tongue');
+      await assertPackagesSliced(page, `${shape}, feeding game`);
 
       await page.evaluate(() => history.back());  // the back gesture: the header's back arrow
       await page.waitForTimeout(1500);
@@ -180,6 +197,7 @@ for (const shape of Object.keys(SHAPES)) {
       }
       await shoot(page, shape, '21_runner');
       assert.ok(highest < standing.y - 5, `the puma rose (${standing.y} -> ${highest})`);
+      await assertPackagesSliced(page, `${shape}, runner`);
 
       const saved = await saveFile(page);
       assert.ok(saved, 'the game saved its progress');
