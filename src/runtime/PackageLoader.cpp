@@ -92,11 +92,14 @@ const PackageLoader::LoopDecodingRecord& PackageLoader::loopDecodingRecord() { r
 void PackageLoader::decodeSlice() {
   const Clock& clock = loop_->clock();
   const double start = clock.nowMs();
-  // Opening the archive and reading its manifest count as a share too.
-  if (!work_->reader) work_->reader = std::make_unique<PackageReader>(work_->bytes, work_->sounds);
+  // Each share does one piece at least: opening the archive with its manifest, or a symbol.
   bool more = true;
-  while ((more = work_->reader->step()) && clock.nowMs() - start < *loopDecodingMs_) {
+  if (!work_->reader) {
+    work_->reader = std::make_unique<PackageReader>(work_->bytes, work_->sounds);
+  } else {
+    more = work_->reader->step();
   }
+  while (more && clock.nowMs() - start < *loopDecodingMs_) more = work_->reader->step();
   noteSlice(clock.nowMs() - start);
   if (more) return;
   stopPolling();
