@@ -42,12 +42,19 @@ class PictureDecoder {
     int width = 0, height = 0;
     bool withPressCells = false;
     Done done;
-    SurfacePtr full = nullptr;  // decoded at full size, where the rest of the job waits for a later tick
+    // How far the job has come (see advance).
+    enum class Step { Decode, Prepare, Reduce } next = Step::Decode;
+    SurfacePtr full = nullptr;  // decoded at its own size
+    Decoded out = {};           // the press cells, and the pixels reduced up to `rowsDone`
+    int rowsDone = 0;
   };
   void work();
-  static Decoded run(const Job& job);
-  // The job's work after decoding: its press cells and its reduction to the size asked for.
-  static Decoded finish(const Job& job, SurfacePtr full);
+  // The whole job at once.
+  static Decoded run(Job& job);
+  // The job's next step, so that where jobs run between ticks a large one can spread over
+  // several: decoding, then the press cells, then the reduction `rows` rows at a time. True once
+  // the job is done and `out` holds what it made.
+  static bool advance(Job& job, int rows);
 
   Loop& loop_;
   std::mutex mutex_;

@@ -7,11 +7,13 @@ namespace rt {
 namespace {
 // Decoding shares the tick with everything else: past this, the rest waits for the next tick.
 constexpr double kBudgetMs = 8;
+// A large picture's reduction goes this many rows a step (a millisecond or two).
+constexpr int kRowsAStep = 32;
 }  // namespace
 
-// The page has no threads: jobs run at the start of the ticks, as many as fit the budget (at
-// least one step), in the order they were given. A job takes two steps, decoding and then the
-// rest, each of which can take a large picture most of a tick: they run on ticks of their own.
+// The page has no threads: jobs run at the start of the ticks, a step at a time (see advance), as
+// many steps as fit the budget (at least one), in the order they were given. Decoding a large
+// picture is one step that can take most of a tick; its reduction goes in steps of a few rows.
 PictureDecoder::PictureDecoder(Loop& loop) : loop_(loop), alive_(std::make_shared<bool>(true)) {
   PackageReader::prepareDecoding();
 }
@@ -37,14 +39,10 @@ void PictureDecoder::work() {
       });
       return;
     }
-    Job& next = jobs_.front();
-    if (!next.full) {
-      next.full = next.picture->decodeCopy();
-      if (next.full) continue;  // the rest if the budget allows, or on the next tick
-    }
-    Job job = std::move(next);
+    if (!advance(jobs_.front(), kRowsAStep)) continue;
+    Job job = std::move(jobs_.front());
     jobs_.pop_front();
-    job.done(finish(job, std::move(job.full)));
+    job.done(std::move(job.out));
     if (alive.expired()) return;  // a completion dropped the decoder
   }
 }

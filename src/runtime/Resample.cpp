@@ -62,10 +62,14 @@ Uint32 unpremultiplied(const float* acc) {
 
 SurfacePtr downscaleArea(const SDL_Surface* source, int width, int height) {
   if (!source || width <= 0 || height <= 0) return nullptr;
-  width = std::min(width, source->w);
-  height = std::min(height, source->h);
-  SurfacePtr out = makeArgbSurface(width, height);
+  SurfacePtr out = makeArgbSurface(std::min(width, source->w), std::min(height, source->h));
   if (!out) return nullptr;
+  downscaleAreaRows(source, out.get(), 0, out->h);
+  return out;
+}
+
+void downscaleAreaRows(const SDL_Surface* source, SDL_Surface* out, int first, int count) {
+  const int width = out->w, height = out->h;
   const auto columns = spansFor(source->w, width);
   const auto rows = spansFor(source->h, height);
   const int sourceStride = source->pitch / 4, outStride = out->pitch / 4;
@@ -74,7 +78,9 @@ SurfacePtr downscaleArea(const SDL_Surface* source, int width, int height) {
   const std::size_t rowFloats = static_cast<std::size_t>(width) * 4;
   std::vector<float> filtered(rowFloats), acc(rowFloats);
   int filteredRow = -1;  // a source row on a boundary serves two output rows; filter it once
-  for (int y = 0; y < height; ++y) {
+  first = std::clamp(first, 0, height);
+  const int end = first + std::clamp(count, 0, height - first);
+  for (int y = first; y < end; ++y) {
     std::fill(acc.begin(), acc.end(), 0.f);
     const Span& s = rows[static_cast<std::size_t>(y)];
     for (std::size_t k = 0; k < s.weights.size(); ++k) {
@@ -92,7 +98,6 @@ SurfacePtr downscaleArea(const SDL_Surface* source, int width, int height) {
     Uint32* outRow = dst + y * outStride;
     for (int x = 0; x < width; ++x) outRow[x] = unpremultiplied(sum + static_cast<std::size_t>(x) * 4);
   }
-  return out;
 }
 
 }  // namespace rt

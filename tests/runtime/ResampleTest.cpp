@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "runtime/Resample.h"
@@ -37,6 +38,30 @@ TEST(Downscale, EachOutputPixelIsTheCoverageWeightedMean) {
       for (int shift = 0; shift < 32; shift += 8) {
         EXPECT_NEAR(static_cast<int>((got >> shift) & 255), static_cast<int>((c.expected[x] >> shift) & 255), 1)
             << "case of width " << c.source.size() << " -> " << c.width << ", pixel " << x << ", shift " << shift;
+      }
+    }
+  }
+}
+
+// Reduced a few rows at a time, in bands of any height, a picture comes out as it does at once.
+TEST(Downscale, InBandsOfRowsAsAtOnce) {
+  constexpr int kW = 37, kH = 29;
+  rt::SurfacePtr source = rt::makeArgbSurface(kW, kH);
+  auto* px = static_cast<Uint32*>(source->pixels);
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) px[y * (source->pitch / 4) + x] = static_cast<Uint32>((x * 7 + y * 13) * 2654435761u);
+  }
+  for (const auto& [w, h] : {std::pair{20, 11}, std::pair{37, 29}, std::pair{5, 28}}) {
+    const rt::SurfacePtr whole = rt::downscaleArea(source.get(), w, h);
+    for (int band : {1, 2, 3, 7, 100}) {
+      rt::SurfacePtr banded = rt::makeArgbSurface(w, h);
+      for (int first = 0; first < h; first += band) rt::downscaleAreaRows(source.get(), banded.get(), first, band);
+      for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+          ASSERT_EQ(static_cast<const Uint32*>(banded->pixels)[y * (banded->pitch / 4) + x],
+                    static_cast<const Uint32*>(whole->pixels)[y * (whole->pitch / 4) + x])
+              << w << "x" << h << " in bands of " << band << ", pixel " << x << "," << y;
+        }
       }
     }
   }
