@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,11 +36,11 @@ class HttpRequest {
  public:
   using Completion = std::function<void(const HttpResponse&)>;
 
-  // Stops the request; its completion will not be called. Harmless once it has ended.
-  ~HttpRequest();
+  ~HttpRequest() = default;
   HttpRequest(const HttpRequest&) = delete;
   HttpRequest& operator=(const HttpRequest&) = delete;
 
+  // Stops the request; its completion will not be called. Harmless once it has ended.
   void cancel();
   bool pending() const { return static_cast<bool>(done_); }
 
@@ -47,12 +48,15 @@ class HttpRequest {
   friend class HttpClient;
   explicit HttpRequest(HttpClient* client, Completion done) : client_(client), done_(std::move(done)) {}
   void finish(const HttpResponse& response);
+  // The client goes away first: nothing will be called.
+  void forget();
 
   HttpClient* client_;
   Completion done_;
   void* handle_ = nullptr;
   void* headers_ = nullptr;
-  double deadlineMs_ = 0;  // on the loop's clock, where the platform does not time requests itself
+  // On the loop's clock, where the platform does not time requests itself.
+  double deadlineMs_ = std::numeric_limits<double>::infinity();
   std::string postBody_;
   HttpBody received_;
   std::array<char, 256> errorText_{};
@@ -93,16 +97,31 @@ class HttpClient {
 
  private:
   friend class HttpRequest;
+  using Ended = std::vector<std::pair<std::shared_ptr<HttpRequest>, HttpResponse>>;
+
   void poll();
   void cancel(HttpRequest& request);
   void failLater(const std::shared_ptr<HttpRequest>& request, const std::string& why);
+  void expireOverdue();
+
+  // The platform's side (libcurl's or the browser's), one definition each.
+  void openTransport();
+  void closeTransport();
+  // Starts sending the request's body; false, with `why`, when the platform cannot. On success the
+  // request holds the platform's handle.
+  bool startTransfer(HttpRequest& request, const std::string& url, const std::string& contentType,
+                     double timeoutMs, std::string& why);
+  // Stops the transfer if it is still going, and frees what the platform holds for it.
+  void endTransfer(HttpRequest& request);
+  // Moves the answers of the transfers that have ended to `ready_`.
+  void collectEnded();
 
   Loop& loop_;
   ListenerId pollId_ = 0;
   void* multi_ = nullptr;
   std::map<void*, std::shared_ptr<HttpRequest>> pending_;
   // Ended requests whose completions run at the next poll.
-  std::vector<std::pair<std::shared_ptr<HttpRequest>, HttpResponse>> ready_;
+  Ended ready_;
   RuntimeScope::Registration<HttpClient> registration_;
 };
 
