@@ -5,6 +5,7 @@
 
 #include "runtime/Loop.h"
 #include "runtime/Stage.h"
+#include "runtime/TextField.h"
 
 // What the page tells the game, called from the page's script (web/pre.js).
 namespace {
@@ -39,6 +40,11 @@ const rt::DisplayObject* findShown(const rt::Container& container, const std::st
   return nullptr;
 }
 
+const rt::DisplayObject* findShownOnStage(const std::string& name) {
+  auto* stage = rt::Loop::exists() ? dynamic_cast<rt::Stage*>(rt::Loop::current().participant()) : nullptr;
+  return stage ? findShown(*stage, name) : nullptr;
+}
+
 }  // namespace
 
 extern "C" {
@@ -48,12 +54,24 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* webFindShown(const char* name) {
   static std::string answer;
   answer.clear();
-  auto* stage = rt::Loop::exists() ? dynamic_cast<rt::Stage*>(rt::Loop::current().participant()) : nullptr;
-  if (!stage) return answer.c_str();
-  if (const auto* found = findShown(*stage, name)) {
+  if (const auto* found = findShownOnStage(name)) {
     const rt::Rect r = found->getBounds(nullptr);
     answer = std::to_string(r.x) + " " + std::to_string(r.y) + " " + std::to_string(r.width) + " " +
              std::to_string(r.height);
+  }
+  return answer.c_str();
+}
+
+// For the browser tests: the text of the field at `path` ("holder_mc/field_txt") inside the
+// topmost shown object named by the path's first part; empty when there is none.
+EMSCRIPTEN_KEEPALIVE const char* webTextOf(const char* path) {
+  static std::string answer;
+  answer.clear();
+  const std::string whole = path;
+  const auto slash = whole.find('/');
+  const auto* holder = dynamic_cast<const rt::Container*>(findShownOnStage(whole.substr(0, slash)));
+  if (holder && slash != std::string::npos) {
+    if (auto field = holder->find<rt::TextField>(whole.substr(slash + 1))) answer = field->text();
   }
   return answer.c_str();
 }

@@ -5,6 +5,9 @@
 #include "runtime/HttpClient.h"
 #include "runtime/Loop.h"
 
+// web/library.js
+extern "C" void webStopFetch(unsigned id);
+
 namespace rt {
 
 namespace {
@@ -72,6 +75,7 @@ void HttpClient::endTransfer(HttpRequest& request) {
   auto* fetch = static_cast<emscripten_fetch_t*>(request.handle_);
   if (!fetch) return;
   std::erase(arrived(), fetch);
+  webStopFetch(fetch->id);
   fetch->userData = nullptr;
   emscripten_fetch_close(fetch);
   request.handle_ = nullptr;
