@@ -98,7 +98,7 @@ const PACKAGE_FAULTS = [
 async function openWithFailing(name, fault) {
   const state = { failing: true };
   const game = await openGame(browser, server.url, 'tablet', {
-    name: `package_${name}`,
+    name: `package_${name}_${fault.what.split(' ')[0]}`,
     options: { serviceWorkers: 'block' },
     prepare: (page) => page.route(`**/${name}`, (route) => (state.failing ? fault.fail(route, name) : route.continue())),
   });
@@ -227,7 +227,7 @@ test('a browser that refuses its database: the game plays on without saving and 
       name: `storage_refused_${REFUSALS.findIndex((r) => r.what === what)}`, prepare: (p) => p.addInitScript(refuse),
     });
     try {
-      await playOn(page);
+      await reachWorldMap(page);
       assert.equal(storageLines(log).length, 1, `${what}: ${storageLines(log).join(' / ')}`);
       assert.match(storageLines(log)[0], /refused its database/, what);
       assert.deepEqual(log.filter((line) => line.startsWith('page error')), [], what);
