@@ -112,6 +112,7 @@ test('tablet: the back gesture does what the header\'s back arrow does, and neve
   await withGame('tablet', 'tablet_back', async (page) => {
     await reachWorldMap(page);
     await tapUntil(page, 'btn1_mc', 'btnJuego_mc');
+    await waitGone(page, 'section_transition_mc');  // the back arrow takes presses once it is uncovered
     await inPage(page, () => { window.sameGame = true; });
     await inPage(page, () => history.back());
     await waitShown(page, 'btn1_mc');
