@@ -1,7 +1,7 @@
 // Bad input gets a clear answer and loses nothing: packages that fail, the game's server silent
 // or without the headers that let this page read it, a browser that refuses its database, and
 // a damaged save file.
-import { test, before, after } from 'node:test';
+import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -10,7 +10,7 @@ import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import {
-  site, SAVE_FILE, LOAD_MS, checkSite, startServer, stopServer, launchBrowser, openGame, devtools, inPage, where, waitShown, waitGone,
+  site, SAVE_FILE, LOAD_MS, shareSite, openGame, inPage, waitShown, waitGone,
   shoot, tapUntil, reachStart, reachWorldMap, startGameFrom, readFile, plantFile, savesStored, logged,
   waitLogged,
 } from './site.mjs';
@@ -22,8 +22,6 @@ const SERVER = (() => {
   return line ? new URL(line[1]) : null;
 })();
 
-let server;
-let browser;
 const gateway = { mode: 'silent', requests: [] };
 let gatewayServer;
 
@@ -57,20 +55,13 @@ function startGateway() {
   return new Promise((resolve) => made.listen(0, '127.0.0.1', () => resolve(made)));
 }
 
-before(async () => {
-  checkSite();
-  server = await startServer();
-  const args = [];
-  if (SERVER) {
-    gatewayServer = await startGateway();
-    args.push(`--host-resolver-rules=MAP ${SERVER.hostname} 127.0.0.1:${gatewayServer.address().port}`);
-  }
-  browser = await launchBrowser(args);
+const shared = shareSite(async () => {
+  if (!SERVER) return [];
+  gatewayServer = await startGateway();
+  return [`--host-resolver-rules=MAP ${SERVER.hostname} 127.0.0.1:${gatewayServer.address().port}`];
 });
 
-after(async () => {
-  await browser?.close();
-  await stopServer(server);
+after(() => {
   gatewayServer?.closeAllConnections();
   gatewayServer?.close();
 });
@@ -97,7 +88,7 @@ const PACKAGE_FAULTS = [
 // worker answers are out of the test's reach, so it is kept out.
 async function openWithFailing(name, fault) {
   const state = { failing: true };
-  const game = await openGame(browser, server.url, 'tablet', {
+  const game = await openGame(shared.browser, shared.server.url, 'tablet', {
     name: `package_${name}_${fault.what.split(' ')[0]}`,
     options: { serviceWorkers: 'block' },
     prepare: (page) => page.route(`**/${name}`, (route) => (state.failing ? fault.fail(route, name) : route.continue())),
@@ -147,7 +138,7 @@ async function savedPlayer(page) {
 }
 
 test('the game\'s server: silent, the request times out as on the desktop; without CORS headers it fails at once; the player is kept for the next try', { skip: !SERVER && 'the build names no server' }, async () => {
-  const { page, log, close } = await openGame(browser, server.url, 'tablet', { name: 'gateway', options: { ignoreHTTPSErrors: true } });
+  const { page, log, close } = await openGame(shared.browser, shared.server.url, 'tablet', { name: 'gateway', options: { ignoreHTTPSErrors: true } });
   try {
     await reachStart(page);
     // A player who registered and was never sent: the start sends the record.
@@ -223,7 +214,7 @@ async function playOn(page) {
 
 test('a browser that refuses its database: the game plays on without saving and says so once', async (t) => {
   for (const { what, refuse } of REFUSALS) await t.test(what, async () => {
-    const { page, log, close } = await openGame(browser, server.url, 'tablet', {
+    const { page, log, close } = await openGame(shared.browser, shared.server.url, 'tablet', {
       name: `storage_refused_${REFUSALS.findIndex((r) => r.what === what)}`, prepare: (p) => p.addInitScript(refuse),
     });
     try {
@@ -251,7 +242,7 @@ function fillTheDisk() {
 }
 
 test('a database that is full: the saves that do not fit are said once, and the game plays on', async () => {
-  const { page, log, close } = await openGame(browser, server.url, 'tablet', {
+  const { page, log, close } = await openGame(shared.browser, shared.server.url, 'tablet', {
     name: 'storage_full', prepare: (p) => p.addInitScript(fillTheDisk),
   });
   try {
@@ -265,7 +256,7 @@ test('a database that is full: the saves that do not fit are said once, and the 
 });
 
 test('a damaged save file is kept aside, in the database too, and the game starts afresh', async () => {
-  const { page, close } = await openGame(browser, server.url, 'tablet', { name: 'storage_damaged' });
+  const { page, close } = await openGame(shared.browser, shared.server.url, 'tablet', { name: 'storage_damaged' });
   const aside = `${SAVE_FILE}.damaged`;
   const damaged = '{"uuid":"5_1767225600000","scoreSapo":120,"vidasExtraSapo":';
   try {

@@ -1,26 +1,14 @@
 // The built site in Debian's chromium, at a phone's shape and a tablet's, on the local server:
 // from the loading screen to both games, saving across a reload and playing offline.
 // Screenshots go to $WEB_SHOTS (default: <site>/../shots).
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  SHAPES, LOAD_MS, checkSite, startServer, stopServer, launchBrowser, openGame, where, waitShown, shoot,
+  SHAPES, LOAD_MS, shareSite, startServer, stopServer, openGame, where, waitShown, shoot,
   tapUntil, reachStart, startGameFrom, readFile, savesStored, inPage,
 } from './site.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  checkSite();
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await stopServer(server);
-});
+const shared = shareSite();
 
 async function reachWorldMap(page, shape) {
   await waitShown(page, 'percent_mc', LOAD_MS);
@@ -49,7 +37,7 @@ async function assertPackagesSliced(page, what) {
 for (const shape of Object.keys(SHAPES)) {
   test(`${shape}: loading, start screen, world map, both games, saving, offline`, async () => {
     const { width, height } = SHAPES[shape].viewport;
-    const { page, close } = await openGame(browser, server.url, shape);
+    const { page, close } = await openGame(shared.browser, shared.server.url, shape);
     try {
       await reachWorldMap(page, shape);
       assert.ok(!(await where(page, 'btnJugar_mc')), 'the start screen is gone');
@@ -64,7 +52,7 @@ for (const shape of Object.keys(SHAPES)) {
       await shoot(page, `${shape}_11_feeding_tongue`);
       await assertPackagesSliced(page, `${shape}, feeding game`);
 
-      await page.goto(server.url);
+      await page.goto(shared.server.url);
       await reachWorldMap(page, shape);
       // At once: the first platform ends a few seconds into the run.
       await startGameFrom(page, 'btn4_mc');
@@ -86,13 +74,13 @@ for (const shape of Object.keys(SHAPES)) {
       await reachStart(page);
       assert.equal(await readFile(page), saved, 'the save file survived the reload');
 
-      await stopServer(server);
-      server = null;
+      await stopServer(shared.server);
+      shared.server = null;
       await page.reload();
       await reachStart(page);
       await shoot(page, `${shape}_30_offline`);
     } finally {
-      server ??= await startServer();
+      shared.server ??= await startServer();
       await close();
     }
   });

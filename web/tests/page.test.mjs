@@ -1,28 +1,16 @@
 // What the page does for the game as a phone's browser runs it: the display's pixels, sound and
 // full screen from the first touch, fingers, the back gesture, a hidden page and a turned phone.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  SHAPES, checkSite, startServer, stopServer, launchBrowser, openGame, devtools, inPage, where, waitShown, waitGone,
+  SHAPES, shareSite, openGame, devtools, inPage, where, waitShown, waitGone,
   waitSettled, centre, shoot, tapUntil, reachStart, reachWorldMap, startGameFrom, textOf,
 } from './site.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  checkSite();
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await stopServer(server);
-});
+const shared = shareSite();
 
 async function withGame(shape, name, body, prepare) {
-  const game = await openGame(browser, server.url, shape, { name, prepare });
+  const game = await openGame(shared.browser, shared.server.url, shape, { name, prepare });
   try {
     await body(game.page);
   } finally {

@@ -1,5 +1,6 @@
 // What the browser tests share: the built site on the local server, Debian's chromium, a page of
 // the game at a phone's or a tablet's shape, and ways to find, wait for and touch what it shows.
+import { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { once } from 'node:events';
@@ -7,7 +8,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 
-export const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
+const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
 export const site = path.resolve(process.env.WEB_SITE || path.join(root, 'build-web/site'));
 export const shots = path.resolve(process.env.WEB_SHOTS || path.join(site, '../shots'));
 export const SHAPES = {
@@ -16,7 +17,7 @@ export const SHAPES = {
 };
 // Every wait is on something the game shows; these only bound a run that went wrong.
 export const LOAD_MS = 60000;
-export const STEP_MS = 20000;
+const STEP_MS = 20000;
 export const SAVE_FILE = '/libsdl/AventuraSaludable/aventura/montabel2015.txt';
 
 // The site on the local server, on a free port.
@@ -34,12 +35,28 @@ export async function stopServer(server) {
   await once(server.child, 'exit');
 }
 
-export function checkSite() {
+function checkSite() {
   assert.ok(fs.existsSync(path.join(site, 'index.html')), `no site in ${site}: run make web first`);
   fs.mkdirSync(shots, { recursive: true });
 }
 
-export function launchBrowser(extraArgs = []) {
+// The site on its server and one browser, shared by the tests of a file: made before them (with
+// the browser's extra arguments, which may start what they name) and closed after them.
+export function shareSite(browserArgs = async () => []) {
+  const shared = {};
+  before(async () => {
+    checkSite();
+    shared.server = await startServer();
+    shared.browser = await launchBrowser(await browserArgs());
+  });
+  after(async () => {
+    await shared.browser?.close();
+    await stopServer(shared.server);
+  });
+  return shared;
+}
+
+function launchBrowser(extraArgs = []) {
   return chromium.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
