@@ -53,7 +53,8 @@ function readSaves(db, done) {
   transaction.onabort = function () { done(transaction.error || 'aborted'); };
 }
 
-// A record that cannot be made a file again stays in the database as it is, never overwritten.
+// A record that cannot be made a file again stays in the database as it is, until the game
+// writes that file anew.
 function restoreSaves(records) {
   Object.keys(records).sort().forEach(function (path) {
     var record = records[path];
