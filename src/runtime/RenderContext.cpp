@@ -233,7 +233,7 @@ void RenderContext::touchTree(DisplayObject& root) {
   touching_ = false;
 }
 
-void RenderContext::dropPicturesNotShown(DisplayObject& shown) {
+void RenderContext::dropTexturesNotShown(DisplayObject& shown) {
   if (tick_ == 0) return;  // nothing drawn yet
   const std::size_t held = textureBytes();
   // What the last frame drew counts as unused until the walk finds it on show.
@@ -242,6 +242,8 @@ void RenderContext::dropPicturesNotShown(DisplayObject& shown) {
   std::erase_if(pictures_, [this](const auto& entry) {
     return *entry.second->lastUsed != tick_ && entry.second->keptFor.expired();
   });
+  std::erase_if(composites_, [](const auto& entry) { return entry.second->owner.expired(); });
+  layerPool_.clear();
   if (held - textureBytes() >= FreedMemory::kWorthGivingBack) FreedMemory::giveBack();
 }
 

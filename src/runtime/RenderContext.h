@@ -118,11 +118,13 @@ class RenderContext {
   // that keeps state from frame to frame keeps none from this call.
   bool measuring() const { return measuring_ || touching_; }
 
-  // Drops at once the textures of pictures that nothing on show under `shown` uses, except those
-  // kept for what is to come: a screen just left would hold its own until they aged out, tens of
-  // megabytes at a large display, while the next screen's are made. Pictures it drops that show
-  // again make their textures again (large ones decoding, so call it before decodeAhead).
-  void dropPicturesNotShown(DisplayObject& shown);
+  // Drops at once the textures of pictures that nothing on show under `shown` uses (except those
+  // kept for what is to come), the compositions of subtrees gone, and the scratch layers masks are
+  // composed in, which stay at the largest size any mask needed: a screen just left would hold
+  // its own until they aged out, tens of megabytes at a large display, while the next screen's
+  // are made. Pictures it drops that show again make their textures again (large ones decoding,
+  // so call it before decodeAhead); layers are made again at the size next needed.
+  void dropTexturesNotShown(DisplayObject& shown);
   // Counts a tick, drawn or not, and now and then drops textures unused for a while. What the
   // tree `shown` on screen still shows counts as used, though a frame drawing only part of the
   // screen or a tick drawing nothing did not draw it.

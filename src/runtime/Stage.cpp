@@ -396,8 +396,8 @@ void Stage::clearTarget(const SDL_Rect* area) {
   else SDL_RenderClear(r);
 }
 
-void Stage::dropPicturesNotShown() {
-  if (context_) context_->dropPicturesNotShown(*this);
+void Stage::dropTexturesNotShown() {
+  if (context_) context_->dropTexturesNotShown(*this);
 }
 
 void Stage::decodeAhead(DisplayObject& subtree, std::function<void()> ready) {

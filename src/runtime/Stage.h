@@ -90,10 +90,9 @@ class Stage : public Container, public FrameParticipant {
   // Decodes the large pictures under `subtree` off the loop before they are first drawn; `ready`
   // runs when they have arrived (at once without a display). See RenderContext::decodeAhead.
   void decodeAhead(DisplayObject& subtree, std::function<void()> ready);
-  // Lets go of the textures of pictures nothing on the stage shows (see
-  // RenderContext::dropPicturesNotShown): once a screen has been replaced, before the next one's
-  // pictures decode.
-  void dropPicturesNotShown();
+  // Lets go of the textures nothing on the stage shows (see RenderContext::dropTexturesNotShown):
+  // once a screen has been replaced, before the next one's pictures decode.
+  void dropTexturesNotShown();
 
   // FrameParticipant
   void pollInput() override;

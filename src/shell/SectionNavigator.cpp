@@ -125,7 +125,7 @@ void SectionNavigator::switchSections() {
   nextSection->init();
   header_->setNewConfig(nextSection->headerConfig);
   // What only the old screen showed goes before the new screen's pictures are made.
-  stage_.dropPicturesNotShown();
+  stage_.dropTexturesNotShown();
   // The new screen's large pictures decode off the loop while the curtain still covers it, so
   // no frame of the change waits for them.
   stage_.decodeAhead(*nextSection, [self = weak_from_this(), this] {

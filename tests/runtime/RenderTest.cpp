@@ -693,7 +693,7 @@ TEST_P(Render, PicturesNothingShowsLoseTheirTexturesAtOnceWhenAsked) {
   const std::size_t textures = ctx.textureCount();
   left->removeFromParent();
 
-  stage().dropPicturesNotShown();  // having been drawn in the last frame keeps nothing
+  stage().dropTexturesNotShown();  // having been drawn in the last frame keeps nothing
 
   EXPECT_EQ(ctx.textureCount(), textures - 1);
   const std::uint64_t decodes = rt::Picture::decodesOnDemand();
@@ -704,6 +704,37 @@ TEST_P(Render, PicturesNothingShowsLoseTheirTexturesAtOnceWhenAsked) {
   stage().addChild(left);
   h.tick();
   EXPECT_EQ(rt::Picture::decodesOnDemand(), decodes + 1) << "the one left had lost its texture";
+}
+
+// A mask composed in layers as large as the screen leaves them at that size while smaller masks
+// use them; once its screen has gone they are made again at the size still needed.
+TEST_P(Render, TheLayersALargeMaskNeededShrinkOnceItsScreenHasGone) {
+  rt::RenderContext& ctx = *stage().renderContext();
+  const auto showMasked = [&](double side) {
+    auto group = std::make_shared<rt::Container>();
+    group->addChild(rect(0, 0, side, side, kBlue));
+    auto mask = ellipse(0, 0, side, side, kWhite);
+    stage().addChild(group);
+    stage().addChild(mask);
+    group->setMask(mask);
+    h.tick();
+    return std::pair{group, mask};
+  };
+  const std::size_t screenBytes = 4 * 300 * 220;
+  {
+    auto [large, largeMask] = showMasked(300);  // the screen left, gone with what it showed
+    large->removeFromParent();
+    largeMask->removeFromParent();
+  }
+  auto small = showMasked(20);
+  ASSERT_GT(ctx.textureBytes(), screenBytes) << "the layers are still the large mask's";
+
+  stage().dropTexturesNotShown();
+  small.first->setX(1);
+  h.tick();
+
+  EXPECT_LT(ctx.textureBytes(), screenBytes / 4);
+  EXPECT_NE(pixelAt(h.capture().get(), 11, 10), kBlack) << "the small mask still composes";
 }
 
 // Pieces laid side by side and one above another, 20 units apart, under a scale that makes their
