@@ -135,6 +135,7 @@ class Walk {
     std::printf("  %-40s %6.1f MB %8.1f MB %11.1f ms %9.1f ms %8llu\n", step, bench::statusMb("VmRSS"), textureMb, longestTickMs_,
                 busiestTickCpuMs_, static_cast<unsigned long long>(rt::Picture::decodesOnDemand() - decodesReported_));
     std::printf("  %-40s %s\n", "", bench::memoryHolders().c_str());
+
     std::fflush(stdout);
     longestTickMs_ = 0;
     busiestTickCpuMs_ = 0;
@@ -159,6 +160,15 @@ class Walk {
     const rt::Point centre{b.x + b.width / 2, b.y + b.height / 2};
     h_.stage().pointerDown(centre);
     h_.stage().pointerUp(centre);
+  }
+
+  // Closes the windows open over the screen (the end of a game), as the child does before going on.
+  void closeWindows() {
+    const std::vector<rt::DisplayObjectPtr> open = app_.main().windowsHolder_mc->children();
+    for (const auto& child : open) {
+      if (auto window = std::dynamic_pointer_cast<OrvanWindowMC>(child)) window->close();
+    }
+    tick(30);
   }
 
   // Opens the content window and turns each of its pages once.
@@ -211,6 +221,7 @@ bool visitTopic(Walk& walk, const char* place, const char* topic, const char* ga
   AppData::HIDRATACION_INSTRUCCIONES = true;
   walk.tap("content_mc/btnJuego_mc");
   if (!walk.reach<Game>("  its game, playing")) return false;
+  walk.closeWindows();
   Globals::openSection("trivia", {{"game", game}, {"prevSec", topic}});
   if (!walk.reach<SectionTriviaMC>("  its trivia")) return false;
   Globals::openSection("mundo");

@@ -67,15 +67,14 @@ std::shared_ptr<Picture> Picture::fromFile(const std::string& path, PictureInfo 
 
 std::uint64_t Picture::decodesOnDemand() { return onDemandDecodes.load(); }
 
-SurfacePtr Picture::decodeCopy() const {
+SurfacePtr Picture::decodeAsStored() const {
   SDL_RWops* rw = encoded_.empty() ? nullptr : SDL_RWFromConstMem(encoded_.data(), static_cast<int>(encoded_.size()));
   SurfacePtr decoded(rw ? IMG_Load_RW(rw, 1) : nullptr);
-  if (!decoded) {
-    debugOutput(std::string("picture does not decode: ") + IMG_GetError());
-    return nullptr;
-  }
-  return toArgb(decoded.get());
+  if (!decoded) debugOutput(std::string("picture does not decode: ") + IMG_GetError());
+  return decoded;
 }
+
+SurfacePtr Picture::decodeCopy() const { return toArgb(decodeAsStored().get()); }
 
 void Picture::decode() const {
   if (pixels_ || undecodable_) return;

@@ -62,6 +62,9 @@ class Picture : public std::enable_shared_from_this<Picture> {
   // Pixels decoded from the encoded bytes for the caller, without keeping them: safe on any
   // thread, as it reads nothing that changes after the picture is made. Null when undecodable.
   SurfacePtr decodeCopy() const;
+  // The same in whatever format the image decoder gives (a PNG with alpha: RGBA bytes), before
+  // the copy into ARGB8888 that decodeCopy() makes.
+  SurfacePtr decodeAsStored() const;
   // Decodes pixels() has made on demand in this run, over all pictures (benchmarks and tests
   // check that nothing decodes while a screen is on show).
   static std::uint64_t decodesOnDemand();

@@ -45,6 +45,10 @@ class PictureDecoder {
     // How far the job has come (see advance).
     enum class Step { Decode, Prepare, Reduce } next = Step::Decode;
     SurfacePtr full = nullptr;  // decoded at its own size
+    // `full` holds RGBA bytes as the image decoder gave them, reduced as they are (the reduction
+    // treats colour channels alike) and put in order as rows are reduced: a full-size copy into
+    // ARGB8888 would cost 12 MB for a whole page at the moment memory peaks.
+    bool rgba = false;
     Decoded out = {};           // the press cells, and the pixels reduced up to `rowsDone`
     int rowsDone = 0;
   };
