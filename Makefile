@@ -84,9 +84,11 @@ webtest: web
 	@cd web/tests && npm ci --no-audit --no-fund --silent
 	@cd web/tests && WEB_SITE=$(abspath $(WEB_DIR))/site node --test
 
-webbench: web
+webbench: export NODE_PATH = /usr/share/nodejs
+webbench: web build
+	@cmake --build $(WEB_DIR) -j $(JOBS) --target bench_site
 	@cd web/tests && npm ci --no-audit --no-fund --silent
-	@cd web/tests && WEB_SITE=$(abspath $(WEB_DIR))/site node bench.mjs
+	@cd web/tests && WEB_SITE=$(abspath $(WEB_DIR))/site NATIVE_BUILD=$(abspath $(BUILD_DIR)) node bench.mjs
 
 # The site on http://127.0.0.1:$(PORT)/ (the service worker needs an address of this machine).
 serve: web

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+
+#include <nlohmann/json.hpp>
 
 namespace bench {
 
@@ -62,6 +65,14 @@ void TickMeter::print() const {
   for (const auto& row : rows_) {
     std::printf("  %-40s %9.2f ms %9.2f ms %6.1f %% %10.1f %6.1f %% %6.1f %10.2f ms\n", row.step.c_str(), row.gameMs,
                 row.restMs, row.corePercent, row.framesPerSecond, row.drawnPercent, row.rectsPerFrame, row.longestMs);
+  }
+  // BENCH_JSON set: each row again as a line of JSON, for the browser bench that sets them beside its own.
+  if (std::getenv("BENCH_JSON")) {
+    for (const auto& row : rows_) {
+      const nlohmann::json line{{"row", row.step}, {"gameMs", row.gameMs}, {"restMs", row.restMs},
+                                {"framesPerSecond", row.framesPerSecond}, {"longestMs", row.longestMs}};
+      std::printf("%s\n", line.dump().c_str());
+    }
   }
   std::fflush(stdout);
 }
