@@ -70,7 +70,8 @@ void TickMeter::print() const {
   if (std::getenv("BENCH_JSON")) {
     for (const auto& row : rows_) {
       const nlohmann::json line{{"row", row.step}, {"gameMs", row.gameMs}, {"restMs", row.restMs},
-                                {"framesPerSecond", row.framesPerSecond}, {"longestMs", row.longestMs}};
+                                {"framesPerSecond", row.framesPerSecond}, {"drawnPercent", row.drawnPercent},
+                                {"longestMs", row.longestMs}};
       std::printf("%s\n", line.dump().c_str());
     }
   }

@@ -3,9 +3,12 @@
 // would send them), the time from navigation to the first frame (the loading screen) and to the
 // start screen, and the CPU per tick on the screens and game moments the native benches measure
 // (the screen walk, the feeding game's busiest moment, the runner's busiest stretch), at the same
-// canvas size in device pixels. The browser's CPU is that of all its processes, by the kernel's
-// clocks; the native one is the bench process's (game thread and the rest). Each round runs the
-// native benches and then the browser; the table gives the medians of the rounds.
+// canvas size in device pixels, with the frames each presented and the share of the screen they
+// drew; and what the browser spends with no game at all (an empty page, a WebGL canvas cleared and
+// a 2D canvas touched at the tick rate). The browser's CPU is that of all its processes by kind
+// (renderer, GPU, browser, other), by the kernel's clocks; the native one is the bench process's
+// (game thread and the rest). Each round runs the native benches and then the browser; the table
+// gives the medians of the rounds.
 //
 // usage: node bench.mjs   (after make web and the native build; make webbench does both)
 // WEB_SITE: the shipped site (first visit); WEB_BENCH_SITE: the bench's copy with its hooks;
@@ -64,7 +67,7 @@ function runNative(name, args) {
       const rows = output.split('\n').filter((line) => line.startsWith('{')).map((line) => JSON.parse(line));
       const renderer = output.match(/window and renderer open\s+[\d.]+ ms \(([^,)]+)/)?.[1];
       const firstFrameMs = Number(output.match(/first frame presented\s+([\d.]+) ms/)?.[1]);
-      resolve({ rows: rows.map((r) => ({ step: r.row, ms: r.gameMs + r.restMs })), renderer, firstFrameMs });
+      resolve({ rows: rows.map((r) => ({ step: r.row, ms: r.gameMs + r.restMs, fps: r.framesPerSecond, drawn: r.drawnPercent })), renderer, firstFrameMs });
     });
   });
 }
@@ -84,9 +87,9 @@ async function nativeRound() {
     runnerFrom: Number(stretch[1]) - 1,
     rows: [
       ...walk.rows,
-      { step: 'feeding game, busiest moment', ms: feeding.rows.find((r) => r.step.startsWith('busiest')).ms },
-      { step: 'runner, busiest stretch', ms: busiestRunner.ms },
-      { step: 'runner, whole game', ms: runner.rows.find((r) => r.step.startsWith('whole game')).ms },
+      { ...feeding.rows.find((r) => r.step.startsWith('busiest')), step: 'feeding game, busiest moment' },
+      { ...busiestRunner, step: 'runner, busiest stretch' },
+      { ...runner.rows.find((r) => r.step.startsWith('whole game')), step: 'runner, whole game' },
     ],
   };
 }
@@ -168,7 +171,8 @@ class BrowserWalk {
   }
 
   async mark() {
-    return { cpu: cpuByProcessKind(this.excluded), tick: await this.ticks() };
+    const [tick, frames, drawn] = await this.page.evaluate(() => ['benchTicks', 'benchFrames', 'benchDrawnScreens'].map((f) => Module.ccall(f, 'number', [], [])));
+    return { cpu: cpuByProcessKind(this.excluded), tick, frames, drawn };
   }
 
   // A row of the CPU per tick since `since`, split by kind of process.
@@ -176,7 +180,10 @@ class BrowserWalk {
     const now = await this.mark();
     const ticks = now.tick - since.tick;
     const kinds = Object.fromEntries(PROCESS_KINDS.map((kind) => [kind, (now.cpu[kind] - since.cpu[kind]) / ticks]));
-    const row = { step, ms: PROCESS_KINDS.reduce((sum, kind) => sum + kinds[kind], 0), kinds };
+    const frames = now.frames - since.frames;
+    const fps = (frames / ticks) * TICKS_PER_SECOND;
+    const drawn = frames > 0 ? (100 * (now.drawn - since.drawn)) / frames : 0;
+    const row = { step, ms: PROCESS_KINDS.reduce((sum, kind) => sum + kinds[kind], 0), kinds, fps, drawn };
     if (profile) row.profile = await this.stopProfile(profile);
     this.rows.push(row);
     return row;
@@ -207,6 +214,10 @@ class BrowserWalk {
   async settle(screen) {
     await waitOnPage(this.page, (s) => typeof Module !== 'undefined' && Module.calledRun &&
       Module.ccall('benchSettledScreen', 'string', [], []).replace(/^\d+/, '') === s, screen);
+    if (!this.watchingFrames) {
+      await call(this.page, 'benchWatchFrames', null);
+      this.watchingFrames = true;
+    }
     await this.untilTick((await this.ticks()) + SETTLE_TICKS);
   }
 
@@ -215,8 +226,8 @@ class BrowserWalk {
     await this.measureAtRest(step);
   }
 
-  async open(section) {
-    await call(this.page, 'benchOpen', null, [section]);
+  async open(section, params = {}) {
+    await call(this.page, 'benchOpen', null, [section, JSON.stringify(params)]);
   }
 
   async startProfile() {
@@ -242,7 +253,7 @@ class BrowserWalk {
     await this.untilTick((await this.ticks()) + 30);
   }
 
-  async visitTopic(place, topic, screen, game, step) {
+  async visitTopic(place, topic, screen, game, gameName, step) {
     await this.tap(place);
     await this.reach(screen, step);
     await this.tap('btnCasaBuho_mc');
@@ -254,6 +265,8 @@ class BrowserWalk {
     await call(this.page, 'benchSkipInstructions', null);
     await this.tap('btnJuego_mc');
     await this.reach(game, '  its game, playing');
+    await this.open('trivia', { game: gameName, prevSec: topic });
+    await this.reach('SectionTriviaMC', '  its trivia');
     await this.open('mundo');
     await this.reach('SectionMundoMC', 'world map again');
   }
@@ -262,8 +275,8 @@ class BrowserWalk {
     await this.reach('SectionInicioMC', 'start screen');
     await this.tap('btnJugar_mc');
     await this.reach('SectionMundoMC', 'world map');
-    await this.visitTopic('btn1_mc', 'macro1', 'SectionMacro1MC', 'SectionJuegoAlimentacionMC', 'healthy food (macro1_assets loaded)');
-    await this.visitTopic('btn4_mc', 'macro2', 'SectionMacro2MC', 'SectionJuegoHidratacionMC', 'hydration (macro2_assets loaded)');
+    await this.visitTopic('btn1_mc', 'macro1', 'SectionMacro1MC', 'SectionJuegoAlimentacionMC', 'sapo', 'healthy food (macro1_assets loaded)');
+    await this.visitTopic('btn4_mc', 'macro2', 'SectionMacro2MC', 'SectionJuegoHidratacionMC', 'hidratacion', 'hydration (macro2_assets loaded)');
   }
 
   // The last level at its fastest, five catches in a row, the field filled, then a bonus each
@@ -310,23 +323,51 @@ class BrowserWalk {
   }
 }
 
-// What the browser spends with no game: an empty page that asks for every frame, as the game's
-// loop does, and draws nothing; per tick of the game's rate.
-async function emptyPage(browser, excluded) {
+// What the browser spends with no game, on a canvas of the game's size: a page that asks for every
+// frame, as the game's loop does, and at the game's tick rate draws nothing, clears a WebGL canvas
+// (the least a frame of the game's costs where it draws with WebGL) or puts a small square on a 2D
+// canvas (the least with a 2D canvas); per tick.
+const FLOORS = [
+  ['(an empty page, every frame asked for)', ''],
+  ['(a WebGL canvas cleared each tick)', `const gl = canvas.getContext('webgl2');
+    draw = () => { gl.clearColor(Math.random(), 0, 0, 1); gl.clear(gl.COLOR_BUFFER_BIT); };`],
+  ['(a 2D canvas, a 64 px square put each tick)', `const g = canvas.getContext('2d'); const square = g.createImageData(64, 64);
+    draw = () => { square.data.fill(Math.random() * 255); g.putImageData(square, 10, 10); };`],
+];
+
+async function floor(browser, excluded, step, setUp) {
   const { context, page } = await newPage(browser);
-  await page.evaluate(() => {
-    const frame = () => requestAnimationFrame(frame);
-    frame();
-  });
+  await page.setContent(`<canvas id="game" width="${deviceWidth}" height="${deviceHeight}"
+    style="position:fixed;left:0;top:0;width:100%;height:100%"></canvas>
+    <script>
+      const canvas = document.getElementById('game');
+      let draw = null;
+      ${setUp}
+      let next = performance.now();
+      window.ticks = 0;
+      window.drawn = 0;
+      const frame = (now) => {
+        if (now >= next) {
+          next += 1000 / ${TICKS_PER_SECOND};
+          ++window.ticks;
+          if (draw) { draw(); ++window.drawn; }
+        }
+        requestAnimationFrame(frame);
+      };
+      requestAnimationFrame(frame);
+    </script>`);
   await page.waitForTimeout(1000);
+  const count = () => page.evaluate(() => [window.ticks, window.drawn]);
+  const [ticksBefore, drawnBefore] = await count();
   const before = cpuByProcessKind(excluded);
-  const started = Date.now();
-  await page.waitForTimeout(REST_TICKS * 1000 / TICKS_PER_SECOND);
-  const ticks = ((Date.now() - started) / 1000) * TICKS_PER_SECOND;
+  await page.waitForTimeout((REST_TICKS * 1000) / TICKS_PER_SECOND);
   const after = cpuByProcessKind(excluded);
+  const [ticksAfter, drawnAfter] = await count();
   await context.close();
+  const ticks = ticksAfter - ticksBefore;
   const kinds = Object.fromEntries(PROCESS_KINDS.map((kind) => [kind, (after[kind] - before[kind]) / ticks]));
-  return { step: '(an empty page, every frame asked for)', ms: PROCESS_KINDS.reduce((sum, kind) => sum + kinds[kind], 0), kinds };
+  const fps = ((drawnAfter - drawnBefore) / ticks) * TICKS_PER_SECOND;
+  return { step, ms: PROCESS_KINDS.reduce((sum, kind) => sum + kinds[kind], 0), kinds, fps };
 }
 
 // One part of the walk on a page of its own, as each native bench runs in a process of its own:
@@ -349,9 +390,9 @@ async function onFreshPage(browser, url, excluded, part) {
 
 async function browserRound(browser, shipped, bench, runnerFrom) {
   const excluded = [shipped.child.pid, bench.child.pid];
-  const empty = await emptyPage(browser, excluded);
+  const rows = [];
+  for (const [step, setUp] of FLOORS) rows.push(await floor(browser, excluded, step, setUp));
   const visit = await firstVisit(browser, shipped.url);
-  const rows = [empty];
   rows.push(...(await onFreshPage(browser, bench.url, excluded, (walk) => walk.screenWalk())));
   rows.push(...(await onFreshPage(browser, bench.url, excluded, (walk) => walk.feedingBusiest())));
   rows.push(...(await onFreshPage(browser, bench.url, excluded, (walk) => walk.runner(runnerFrom))));
@@ -379,20 +420,33 @@ function pairRows(browserRounds, nativeRounds) {
       browser: median(browserRounds.map((r) => r.rows[index].ms)),
       kinds: Object.fromEntries(PROCESS_KINDS.map((kind) => [kind, median(browserRounds.map((r) => r.rows[index].kinds[kind]))])),
       native: median(nativeRounds.map((r) => nth(r.rows)?.ms)),
+      fps: median(browserRounds.map((r) => r.rows[index].fps)),
+      nativeFps: median(nativeRounds.map((r) => nth(r.rows)?.fps)),
+      drawn: median(browserRounds.map((r) => r.rows[index].drawn)),
+      nativeDrawn: median(nativeRounds.map((r) => nth(r.rows)?.drawn)),
       notes: [...new Set(browserRounds.map((r) => r.rows[index].note).filter(Boolean))].join('; '),
       profile: browserRounds.at(-1).rows[index].profile,
     };
   });
 }
 
+// Per row: CPU per tick of both and their ratio, the frames each presented per second and the
+// share of the screen a frame drew on average, what the browser's processes spent per tick by
+// kind, and what its GPU process spent per frame presented.
 function printTable(pairs) {
-  const cell = (v, width = 9) => (Number.isFinite(v) ? v.toFixed(2) : '-').padStart(width);
-  console.log(`\nCPU per tick, medians; browser: ${PROCESS_KINDS.join(' + ')} processes; native: game thread + the rest`);
-  console.log(`  ${'screen / moment'.padEnd(42)}${'browser'.padStart(9)}${'native'.padStart(9)}${'ratio'.padStart(8)}   ${PROCESS_KINDS.map((k) => k.padStart(9)).join('')}`);
+  const cell = (v, width = 9, digits = 2) => (Number.isFinite(v) ? v.toFixed(digits) : '-').padStart(width);
+  console.log('\nCPU per tick (ms), medians; browser: all its processes; native: game thread + the rest');
+  console.log(`  ${''.padEnd(42)}${'browser'.padStart(9)}${'native'.padStart(9)}${'ratio'.padStart(8)}    ` +
+    `${'frames/s'.padStart(15)}${'drawn %'.padStart(15)}   ${PROCESS_KINDS.map((k) => k.padStart(9)).join('')}${'gpu/frame'.padStart(11)}`);
+  console.log(`  ${''.padEnd(72)}${'browser native'.padStart(15)}${'browser native'.padStart(15)}`);
   for (const p of pairs) {
     const ratio = p.browser / p.native;
+    const ratioText = Number.isFinite(ratio) ? `${ratio.toFixed(1)}x` : '-';
     const mark = ratio > 2 ? ' >2x' : '';
-    console.log(`  ${p.step.padEnd(42)}${cell(p.browser)}${cell(p.native)}${(Number.isFinite(ratio) ? ratio.toFixed(1) + 'x' : '-').padStart(8)}${mark.padEnd(4)}${PROCESS_KINDS.map((k) => cell(p.kinds[k])).join('')}${p.notes ? '   ' + p.notes : ''}`);
+    const gpuPerFrame = p.fps > 0 ? (p.kinds.gpu * TICKS_PER_SECOND) / p.fps : NaN;
+    console.log(`  ${p.step.padEnd(42)}${cell(p.browser)}${cell(p.native)}${ratioText.padStart(8)}${mark.padEnd(4)}` +
+      `${cell(p.fps, 8, 1)}${cell(p.nativeFps, 7, 1)}${cell(p.drawn, 8, 1)}${cell(p.nativeDrawn, 7, 1)}   ` +
+      `${PROCESS_KINDS.map((k) => cell(p.kinds[k])).join('')}${cell(gpuPerFrame, 11)}${p.notes ? `   ${p.notes}` : ''}`);
   }
 }
 

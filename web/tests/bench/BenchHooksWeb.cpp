@@ -62,6 +62,10 @@ rt::Point centreOf(const rt::DisplayObject& o) {
   return {b.x + b.width / 2, b.y + b.height / 2};
 }
 
+rt::Connection frameWatch;
+std::uint64_t framesWatched = 0;
+double drawnScreens = 0;
+
 // A catch is seen through before the next is tried.
 constexpr std::uint64_t kTicksAfterCatch = 4;
 std::uint64_t lastCatchTick = 0;
@@ -82,6 +86,22 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE double benchTicks() { return rt::Loop::exists() ? double(rt::Loop::current().tickCount()) : 0; }
 
+EMSCRIPTEN_KEEPALIVE double benchFrames() { return stage() ? double(stage()->framesPresented()) : 0; }
+
+// The share of the screen each frame drew, summed over the frames presented since the watch began
+// (benchWatchFrames): a frame draws only where something changed, when that is small.
+EMSCRIPTEN_KEEPALIVE double benchDrawnScreens() { return drawnScreens; }
+
+EMSCRIPTEN_KEEPALIVE void benchWatchFrames() {
+  framesWatched = stage()->framesPresented();
+  frameWatch = rt::Loop::current().connectTick([] {
+    const rt::Stage& s = *stage();
+    if (s.framesPresented() == framesWatched) return;
+    framesWatched = s.framesPresented();
+    drawnScreens += double(s.lastFrameRegion().area()) / (double(s.stageWidth()) * s.stageHeight());
+  });
+}
+
 // The class of the screen on show once it has settled (nothing loading), else empty.
 EMSCRIPTEN_KEEPALIVE const char* benchSettledScreen() {
   static std::string answer;
@@ -90,7 +110,10 @@ EMSCRIPTEN_KEEPALIVE const char* benchSettledScreen() {
   return answer.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE void benchOpen(const char* section) { Globals::openSection(section); }
+// `params`: the screen's parameters as JSON.
+EMSCRIPTEN_KEEPALIVE void benchOpen(const char* section, const char* params) {
+  Globals::openSection(section, Params::parse(params, nullptr, false));
+}
 
 // Straight into the games, without their instructions; the same randomness every run.
 EMSCRIPTEN_KEEPALIVE void benchSkipInstructions() {
