@@ -8,7 +8,9 @@
 #include "runtime/Color.h"
 #include "runtime/Debug.h"
 #include "runtime/FreedMemory.h"
+#include "runtime/Loop.h"
 #include "runtime/PackageLoader.h"
+#include "runtime/PictureDecoder.h"
 #include "runtime/Random.h"
 #include "runtime/Shape.h"
 #include "runtime/Storage.h"
@@ -97,6 +99,31 @@ void AssetManager::failed(const std::string& package) {
 bool AssetManager::isAssetLoaded(const std::string& package) {
   const auto& registry = state().registry;
   return std::find(registry.begin(), registry.end(), package) != registry.end();
+}
+
+void AssetManager::prepareFor(const std::string& package, std::function<void()> ready) {
+  if (package.empty() || package == APP_ASSETS) return ready();
+  for (const std::string& other : state().registry) {
+    if (other == package || other == APP_ASSETS) continue;
+    for (const rt::PicturePtr& picture : library().picturesOf(other)) picture->rest();
+  }
+  rt::FreedMemory::giveBack();
+  std::vector<rt::PicturePtr> resting;
+  for (const rt::PicturePtr& picture : library().picturesOf(package)) {
+    if (picture->resting()) resting.push_back(picture);
+  }
+  if (resting.empty()) return ready();
+  State& s = state();
+  if (!s.decoder) s.decoder = std::make_unique<rt::PictureDecoder>(rt::Loop::current());
+  auto left = std::make_shared<std::size_t>(resting.size());
+  auto done = std::make_shared<std::function<void()>>(std::move(ready));
+  for (const rt::PicturePtr& picture : resting) {
+    s.decoder->decode(picture, picture->pixelWidth(), picture->pixelHeight(), false,
+                      [picture, left, done](rt::PictureDecoder::Decoded decoded) {
+                        picture->wake(std::move(decoded.pixels));
+                        if (--*left == 0) (*done)();
+                      });
+  }
 }
 
 bool AssetManager::found(const std::string& linkage, const std::string& package, rt::SymbolKind kind) {

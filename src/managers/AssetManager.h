@@ -16,6 +16,7 @@
 
 namespace rt {
 class PackageLoader;
+class PictureDecoder;
 }
 
 // Loads the asset packages, keeps every loaded one for the rest of the run, and makes new clips,
@@ -51,6 +52,12 @@ class AssetManager : public rt::EventDispatcher {
                                                   std::function<void(const std::string& errmsg)> onFailed);
   // False while a load is under way and after it failed.
   static bool isAssetLoaded(const std::string& package);
+  // Before a screen that needs `package` is shown, behind the curtain: the small pictures of the
+  // other loaded packages but "app_assets", which no screen of this package shows, let go of
+  // their decoded pixels (the other topic's foods, frog or puma: up to 15 MB), and this package's,
+  // if they had, decode again off the loop. `ready` runs once they have: at once when none had
+  // to, or when the screen names no package (it shows what the screen before it showed).
+  static void prepareFor(const std::string& package, std::function<void()> ready);
 
   // A new clip named after its linkage name; when it is not found, a placeholder square of a
   // random colour and a line on the debug output. Never null.
@@ -80,6 +87,8 @@ class AssetManager : public rt::EventDispatcher {
     std::unique_ptr<rt::Library> library;
     // One loader per load, so a second load never cancels the first; they go before the library.
     std::list<std::unique_ptr<rt::PackageLoader>> loaders;
+    // Decodes the pictures of a package being prepared for (see prepareFor).
+    std::unique_ptr<rt::PictureDecoder> decoder;
   };
 
  private:

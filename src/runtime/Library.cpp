@@ -18,6 +18,7 @@ class Library::Namespace : public SymbolSource, public std::enable_shared_from_t
  public:
   ClassRegistry classes;
   std::map<std::string, SymbolDefinition, std::less<>> symbols;
+  std::map<std::string, std::vector<PicturePtr>, std::less<>> picturesOfPackage;
 
   const SymbolDefinition* find(std::string_view name) const {
     auto it = symbols.find(name);
@@ -115,9 +116,17 @@ std::optional<std::string> Library::join(PackageContents package) {
     if (const auto* sound = std::get_if<SoundDefinition>(definition); sound && sound->decoded) {
       Sound::keepDecoded(sound->bytes, *sound->decoded);
     }
+    if (const auto* picture = std::get_if<PicturePtr>(definition)) {
+      names_->picturesOfPackage[package.name].push_back(*picture);
+    }
     names_->symbols.emplace(name, *definition);
   }
   return std::nullopt;
+}
+
+std::vector<PicturePtr> Library::picturesOf(std::string_view package) const {
+  auto it = names_->picturesOfPackage.find(package);
+  return it == names_->picturesOfPackage.end() ? std::vector<PicturePtr>{} : it->second;
 }
 
 bool Library::has(std::string_view name) const { return names_->find(name) != nullptr; }

@@ -41,6 +41,8 @@ class Library {
   PicturePtr picture(std::string_view name) const;
   // Encoded sound bytes; null when the name is not a sound.
   SharedBytes sound(std::string_view name) const;
+  // The pictures a package brought into the namespace (not those it kept out).
+  std::vector<PicturePtr> picturesOf(std::string_view package) const;
 
  private:
   class Namespace;

@@ -57,8 +57,13 @@ class PackageReader::Reading {
   SymbolDefinition definitionOf(const PackageManifest::PictureFile& p) {
     std::vector<std::uint8_t> bytes = file(p.file);
     // A large picture is not decoded here: the first texture made of it decodes it.
-    PicturePtr picture = isLarge(bytes) ? Picture::fromEncoded(std::move(bytes), p.info)
-                                        : Picture::fromSurface(decode(bytes, p.file), p.info);
+    PicturePtr picture;
+    if (isLarge(bytes)) {
+      picture = Picture::fromEncoded(std::move(bytes), p.info);
+    } else {
+      SurfacePtr decoded = decode(bytes, p.file);
+      picture = Picture::fromEncodedAndDecoded(std::move(bytes), std::move(decoded), p.info);
+    }
     if (!p.hitMask.empty()) picture->setHitMask(decode(file(p.hitMask), p.hitMask));
     return picture;
   }

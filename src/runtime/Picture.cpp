@@ -56,6 +56,15 @@ std::shared_ptr<Picture> Picture::fromEncoded(std::vector<std::uint8_t> bytes, P
   return p;
 }
 
+std::shared_ptr<Picture> Picture::fromEncodedAndDecoded(std::vector<std::uint8_t> bytes, SurfacePtr decoded,
+                                                         PictureInfo info) {
+  auto p = fromSurface(std::move(decoded), info);
+  if (p->undecodable_) return p;
+  p->encoded_ = std::move(bytes);
+  p->keepsPixels_ = true;
+  return p;
+}
+
 std::shared_ptr<Picture> Picture::fromFile(const std::string& path, PictureInfo info) {
   std::ifstream in(path, std::ios::binary);
   std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -133,7 +142,15 @@ const SDL_Surface* Picture::pixels() const {
 }
 
 void Picture::releasePixels() const {
-  if (!encoded_.empty()) takePixels(nullptr);
+  if (!encoded_.empty() && !keepsPixels_) takePixels(nullptr);
+}
+
+void Picture::rest() const {
+  if (keepsPixels_) takePixels(nullptr);
+}
+
+void Picture::wake(SurfacePtr argb) const {
+  if (resting() && argb) takePixels(std::move(argb));
 }
 
 std::uint64_t Picture::decodedBytesHeld() { return static_cast<std::uint64_t>(pixelBytesHeld.load()); }

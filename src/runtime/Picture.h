@@ -34,6 +34,10 @@ class Picture : public std::enable_shared_from_this<Picture> {
   // Keeps the encoded PNG/JPEG bytes and decodes them (SDL2_image) when the pixels are needed;
   // the file's header gives the size without decoding.
   static std::shared_ptr<Picture> fromEncoded(std::vector<std::uint8_t> bytes, PictureInfo info);
+  // Keeps the encoded bytes and `decoded`, pixels decoded from them, which stay when a texture
+  // is made (animations that scale it make textures without decoding) until rest() lets them go.
+  static std::shared_ptr<Picture> fromEncodedAndDecoded(std::vector<std::uint8_t> bytes, SurfacePtr decoded,
+                                                        PictureInfo info);
   // Reads and decodes a file now; a picture that draws nothing when it cannot.
   static std::shared_ptr<Picture> fromFile(const std::string& path, PictureInfo info);
 
@@ -70,8 +74,15 @@ class Picture : public std::enable_shared_from_this<Picture> {
   static std::uint64_t decodesOnDemand();
   // The decoded pixels all pictures hold now, in bytes (benchmarks show where memory goes).
   static std::uint64_t decodedBytesHeld();
-  // Frees the decoded pixels of a picture that can decode them again; others keep theirs.
+  // Frees the decoded pixels of a picture that can decode them again and needs them only while
+  // a texture is made; others keep theirs.
   void releasePixels() const;
+  // Frees the pixels fromEncodedAndDecoded() keeps, while nothing is to show the picture, until
+  // wake() gives them back (decoded off the loop).
+  void rest() const;
+  bool resting() const { return keepsPixels_ && !pixels_ && !undecodable_; }
+  // Takes pixels decodeCopy() gave, for a picture resting.
+  void wake(SurfacePtr argb) const;
   int pixelWidth() const;
   int pixelHeight() const;
   // Source pixels per design unit, horizontally and vertically.
@@ -110,6 +121,7 @@ class Picture : public std::enable_shared_from_this<Picture> {
   Point origin_;
   bool smoothing_ = true;
   bool opaque_ = false;
+  bool keepsPixels_ = false;  // through textures made, until rest()
   double declaredPixelScale_ = 2;
   std::vector<std::uint8_t> encoded_;
   mutable SurfacePtr pixels_;

@@ -126,10 +126,13 @@ void SectionNavigator::switchSections() {
   header_->setNewConfig(nextSection->headerConfig);
   // What only the old screen showed goes before the new screen's pictures are made.
   stage_.dropTexturesNotShown();
-  // The new screen's large pictures decode off the loop while the curtain still covers it, so
-  // no frame of the change waits for them.
-  stage_.decodeAhead(*nextSection, [self = weak_from_this(), this] {
-    if (self.lock()) closeCurtain();
+  AssetManager::prepareFor(nextSection->assetPackage(), [self = weak_from_this(), this] {
+    if (!self.lock()) return;
+    // The new screen's large pictures decode off the loop while the curtain still covers it, so
+    // no frame of the change waits for them.
+    stage_.decodeAhead(*nextSection, [self = weak_from_this(), this] {
+      if (self.lock()) closeCurtain();
+    });
   });
 }
 

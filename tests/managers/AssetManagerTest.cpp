@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "events/AssetManagerEvent.h"
 #include "managers/AssetManager.h"
 #include "runtime/Debug.h"
+#include "runtime/Picture.h"
 #include "runtime/Random.h"
 #include "runtime/Shape.h"
 #include "support/DebugLines.h"
@@ -205,6 +207,68 @@ TEST_F(AssetManagerTest, LoadsStartedTogetherBothReport) {
   ASSERT_TRUE(testpkg::tickUntil(clock, loop, [&] { return events.size() == 2; }));
   EXPECT_EQ(events, (std::vector<std::string>{kLoaded, kLoaded}));
   EXPECT_TRUE(AssetManager::isAssetLoaded("pkg_a") && AssetManager::isAssetLoaded("pkg_b"));
+}
+
+}  // namespace
+
+namespace {
+
+// A package of one small picture, "<package>.png".
+testpkg::Bytes pictureOnly(const std::string& package) {
+  return testpkg::zipped(
+      manifest(package, "\"" + package + R"(.png":{"kind":"picture","file":"p.png","width":8,"height":8})"),
+      {{"p.png", testpkg::pngBytes(16)}});
+}
+
+bool samePixels(const SDL_Surface& a, const SDL_Surface& b) {
+  if (a.w != b.w || a.h != b.h || a.format->format != b.format->format) return false;
+  for (int y = 0; y < a.h; ++y) {
+    if (std::memcmp(static_cast<const Uint8*>(a.pixels) + y * a.pitch, static_cast<const Uint8*>(b.pixels) + y * b.pitch,
+                    static_cast<std::size_t>(a.w) * 4) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A screen of one package lets the small pictures of the others (but "app_assets") go; a screen
+// of a package whose pictures went has them decoded again off the loop before it is shown.
+TEST_F(AssetManagerTest, PreparingForAPackageRestsTheOthersPicturesAndWakesItsOwnOffTheLoop) {
+  for (const char* package : {"app_assets", "macro1_assets", "macro2_assets"}) {
+    install.write(package, pictureOnly(package));
+    load(package);
+  }
+  const auto app = AssetManager::library().picture("app_assets.png");
+  const auto one = AssetManager::library().picture("macro1_assets.png");
+  const auto two = AssetManager::library().picture("macro2_assets.png");
+  ASSERT_TRUE(app && one && two);
+  const rt::SurfacePtr original = rt::toArgb(one->pixels());
+  const std::uint64_t held = rt::Picture::decodedBytesHeld();
+  const std::uint64_t loopDecodes = rt::Picture::decodesOnDemand();
+  bool ready = false;
+
+  AssetManager::prepareFor("macro2_assets", [&] { ready = true; });
+  EXPECT_TRUE(ready) << "its own pictures were there";
+  EXPECT_TRUE(one->resting());
+  EXPECT_FALSE(two->resting());
+  EXPECT_FALSE(app->resting());
+  EXPECT_EQ(held - rt::Picture::decodedBytesHeld(), 16u * 16u * 4u);
+
+  ready = false;
+  AssetManager::prepareFor("macro1_assets", [&] { ready = true; });
+  EXPECT_FALSE(ready) << "they decode on a worker";
+  ASSERT_TRUE(testpkg::tickUntil(clock, loop, [&] { return ready; }));
+  EXPECT_FALSE(one->resting());
+  EXPECT_TRUE(samePixels(*one->pixels(), *original));
+  EXPECT_TRUE(two->resting());
+  EXPECT_EQ(rt::Picture::decodesOnDemand(), loopDecodes);
+
+  // A screen naming no package shows what the one before it showed.
+  ready = false;
+  AssetManager::prepareFor("", [&] { ready = true; });
+  EXPECT_TRUE(ready);
+  EXPECT_FALSE(one->resting());
+  EXPECT_TRUE(two->resting());
 }
 
 }  // namespace
