@@ -137,7 +137,7 @@ async function savedPlayer(page) {
   return JSON.parse(await readFile(page)).user;
 }
 
-test('the game\'s server: silent, the request times out as on the desktop; without CORS headers it fails at once; the player is kept for the next try', { skip: !SERVER && 'the build names no server' }, async () => {
+test('the game\'s server: silent, the request times out as on the desktop and is tried again 30 s later; without CORS headers it fails at once; the player is kept for the next try', { skip: !SERVER && 'the build names no server' }, async () => {
   const { page, log, close } = await openGame(shared.browser, shared.server.url, 'tablet', { name: 'gateway', options: { ignoreHTTPSErrors: true } });
   try {
     await reachStart(page);
@@ -158,15 +158,14 @@ test('the game\'s server: silent, the request times out as on the desktop; witho
     await until(() => silent.closedAt, 'the browser kept the request open', 5000);
     assert.equal((await savedPlayer(page)).id, undefined);
 
+    // The next try comes 30 s after the failure, and meets a server whose answer the page may not read.
     gateway.mode = 'no-cors';
-    gateway.requests.length = 0;
-    log.length = 0;
-    await page.reload();
-    const refusedAt = await waitLogged(page, log, 'error saving user', LOAD_MS);
-    assert.equal(gateway.requests.length, 1, 'the server answered');
-    assert.ok(refusedAt - gateway.requests[0].at < 10000, 'an answer the page may not read fails at once');
-    assert.equal(logged(log, 'Error inesperado'), 1, 'reported as any failed request');
-    await reachWorldMap(page);
+    await until(() => gateway.requests.length === 2, 'the record was not sent again', 45000);
+    const retry = gateway.requests[1];
+    assert.ok(retry.at - failedAt > 28000 && retry.at - failedAt < 40000,
+      `tried again after its 30 s (${retry.at - failedAt} ms)`);
+    await until(() => logged(log, 'error saving user') === 2, 'the second try was not reported', 10000);
+    assert.equal(logged(log, 'Error inesperado'), 2, 'an answer without CORS headers is reported as any failed send');
     assert.deepEqual(await savedPlayer(page), UNSENT_PLAYER.user, 'the player is kept, unsent');
 
     gateway.mode = 'cors';
