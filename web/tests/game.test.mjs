@@ -4,7 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  SHAPES, LOAD_MS, shareSite, startServer, stopServer, openGame, where, waitShown, shoot,
+  SHAPES, LOAD_MS, shareSite, startServer, stopServer, openGame, where, waitShown, waitGone, shoot,
   tapUntil, reachStart, startGameFrom, readFile, savesStored, inPage,
 } from './site.mjs';
 
@@ -14,8 +14,10 @@ async function reachWorldMap(page, shape) {
   await waitShown(page, 'percent_mc', LOAD_MS);
   await shoot(page, `${shape}_01_loading`);
   await reachStart(page);
+  await waitGone(page, 'section_transition_mc');
   await shoot(page, `${shape}_02_inicio`);
   await tapUntil(page, 'btnJugar_mc', 'btn1_mc');
+  await waitGone(page, 'section_transition_mc');
   await shoot(page, `${shape}_03_mundo`);
 }
 

@@ -105,6 +105,7 @@ test('tablet: the back gesture does what the header\'s back arrow does, and neve
     await inPage(page, () => history.back());
     await waitShown(page, 'btn1_mc');
     await waitGone(page, 'btnJuego_mc');
+    await waitGone(page, 'section_transition_mc');
     await shoot(page, 'tablet_50_back_to_map');
 
     await startGameFrom(page, 'btn1_mc');
