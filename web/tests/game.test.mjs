@@ -26,14 +26,13 @@ async function tickReport(page) {
   return JSON.parse(await inPage(page, () => Module.ccall('webTickReport', 'string', [], [])));
 }
 
-// Packages are taken apart on the loop a share at a time: no tick's share may run longer than a
-// tick (33 ms by the game's clock), whatever the rest of that tick did.
+// Packages are taken apart on the loop a share at a time. How long a share takes is a figure of
+// the machine, printed here and by the bench, not asserted: the share's budget is tested on the
+// manual clock by the native package loader's tests.
 async function assertPackagesSliced(page, what) {
   const report = await tickReport(page);
   console.log(`${what}: ${JSON.stringify(report)}`);
   assert.ok(report.packageSlices > 0, `${what}: the packages were taken apart on the loop`);
-  assert.equal(report.packageSlicesLongerThanATick, 0,
-    `${what}: a package share took ${report.longestPackageSliceMs} ms`);
 }
 
 for (const shape of Object.keys(SHAPES)) {
