@@ -66,21 +66,22 @@ fuzz: setup
 	done
 
 # The game for the browser, in $(WEB_DIR)/site/: its libraries compiled by scripts/web-deps.sh
-# (once; kept in ~/.cache/aventura-web), its packages by the desktop build's tools.
+# (once; kept in ~/.cache/aventura-web), its packages by a desktop build's tools: the release
+# build's, or those of a desktop build already there (WEB_PACKAGES_BUILD=$(TEST_DIR), as CI does).
+WEB_PACKAGES_BUILD ?= $(BUILD_DIR)
 web: export NODE_PATH = /usr/share/nodejs
-web: configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS) --target packages
-	@prefix=$$(JOBS=$(JOBS) ./scripts/web-deps.sh | tail -1) && \
+web: $(if $(filter $(BUILD_DIR),$(WEB_PACKAGES_BUILD)),configure,setup)
+	@./scripts/setup.sh web
+	@cmake --build $(WEB_PACKAGES_BUILD) -j $(JOBS) --target packages
+	@prefix=$$(JOBS=$(JOBS) ./scripts/web-deps.sh) && \
 	  emcmake cmake -S . -B $(WEB_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DWEB_PREFIX=$$prefix \
-	    -DWEB_PACKAGES_DIR=$(abspath $(BUILD_DIR)) $(CMAKE_FLAGS) >/dev/null
+	    -DWEB_PACKAGES_DIR=$(abspath $(WEB_PACKAGES_BUILD)) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(WEB_DIR) -j $(JOBS)
 	@echo "$(WEB_DIR)/site/"
 
 # The site in Debian's chromium at a phone's and a tablet's shape (screenshots in $(WEB_DIR)/shots/),
 # driven by playwright-core from npm; and the browser's figures (webbench).
 webtest: web
-	@dpkg-query -W -f='$${Status}' chromium 2>/dev/null | grep -q "install ok installed" || \
-	  { sudo=""; [ "$$(id -u)" -ne 0 ] && sudo=sudo; $$sudo apt-get install -y -qq --no-install-recommends chromium; }
 	@cd web/tests && npm ci --no-audit --no-fund --silent
 	@cd web/tests && WEB_SITE=$(abspath $(WEB_DIR))/site node --test
 
