@@ -69,10 +69,14 @@ class Game {
 
 int main(int /*argc*/, char* /*argv*/[]) {
   // Not on the stack: where the browser owns the frame, the loop goes on after main has returned.
-  static std::unique_ptr<Game> game;
-  game = std::make_unique<Game>();
+  // Nor owned by a static: when the display server goes away, Xlib ends the process from inside an
+  // event read, and closing the window from the exit handlers would wait on the dead connection
+  // forever, a hidden process spinning a core. Progress is already saved at every change.
+  static Game* game = nullptr;
+  game = new Game();
   game->run();
-  game.reset();
+  delete game;
+  game = nullptr;
   SDL_Quit();
   return 0;
 }

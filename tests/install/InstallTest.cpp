@@ -75,8 +75,14 @@ class Process {
 
   // Reads output until `text` shows up (true) or the process closes it or the deadline passes (false).
   bool waitForText(const std::string& text, std::chrono::steady_clock::duration limit) {
+    return waitFor([&](const std::string& output) { return output.find(text) != std::string::npos; }, limit);
+  }
+
+  // Reads output until `seen` holds for all of it so far, as waitForText does.
+  template <class Seen>
+  bool waitFor(Seen seen, std::chrono::steady_clock::duration limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (output_.find(text) == std::string::npos) {
+    while (!seen(output_)) {
       if (!readSome(deadline)) return false;
     }
     return true;
@@ -134,6 +140,15 @@ Outcome run(const std::vector<std::string>& argv, std::chrono::seconds limit = k
   if (!process.started()) return {};
   const int status = process.finish(0, limit);
   return {status, process.output()};
+}
+
+// The first line of output that is a number alone, or empty when there is none yet.
+std::string numberLine(const std::string& output) {
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos && !lines.eof()) return line;
+  }
+  return {};
 }
 
 std::string fileText(const fs::path& path) {
@@ -298,6 +313,29 @@ TEST_F(InstalledGame, StartsFromThePrefixToTheStartScreen) {
   EXPECT_TRUE(reached) << game.output();
   EXPECT_EQ(game.output().find("no such file"), std::string::npos) << game.output();
   EXPECT_EQ(snapshot(prefix()), before);
+}
+
+// When the display server goes away under it (the session ends, the server crashes), the game ends
+// too, instead of staying behind as a hidden process that spins a core.
+TEST_F(InstalledGame, EndsWhenItsDisplayServerGoesAway) {
+  Process server({"Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+  if (!server.started()) GTEST_SKIP() << "Xvfb is not installed";
+  ASSERT_TRUE(server.waitFor([](const std::string& output) { return !numberLine(output).empty(); }, kStartDeadline))
+      << server.output();
+  fs::create_directories(home());
+  Process game({(prefix() / "games/aventura").string()},
+               {{"DISPLAY", ":" + numberLine(server.output())},
+                {"SDL_VIDEODRIVER", "x11"},
+                {"SDL_AUDIODRIVER", "dummy"},
+                {"HOME", home().string()},
+                {"XDG_DATA_HOME", (home() / ".local/share").string()},
+                {"ASAN_OPTIONS", "detect_leaks=0"}},
+               home());
+  ASSERT_TRUE(game.started());
+  ASSERT_TRUE(game.waitForText(kStartScreenLine, kStartDeadline)) << game.output();
+  server.finish(SIGTERM);
+  EXPECT_NE(game.finish(), 128 + SIGKILL) << "still running " << kStopDeadline.count()
+                                          << " s after its display server ended:\n" << game.output();
 }
 
 }  // namespace
