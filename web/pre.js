@@ -185,7 +185,18 @@ function takeTheScreen() {
   var page = document.documentElement;
   var ask = page.requestFullscreen || page.webkitRequestFullscreen;
   var asked = ask ? ask.call(page) : null;
-  if (asked && asked.catch) asked.catch(function (error) { console.warn('full screen refused (' + error + ')'); });
+  if (asked && asked.then) {
+    asked.then(keepLandscape, function (error) { console.warn('full screen refused (' + error + ')'); });
+  }
+}
+
+// The screens are laid out for a landscape display: a phone held upright would show a narrow cut
+// of the world map. Browsers let a full-screen page keep the screen turned; where one does not,
+// the game still follows the window.
+function keepLandscape() {
+  var orientation = screen.orientation;
+  if (!orientation || !orientation.lock) return;
+  orientation.lock('landscape').catch(function (error) { console.warn('landscape not kept (' + error + ')'); });
 }
 
 ['touchend', 'mousedown', 'keydown'].forEach(function (type) {

@@ -68,6 +68,11 @@ for (const shape of Object.keys(SHAPES)) {
       assert.ok(highest < standing.y - 5, `the puma rose (${standing.y} -> ${highest})`);
       await assertPackagesSliced(page, `${shape}, runner`);
 
+      // Away from the run first: a run that ends by itself writes its score, and a write between
+      // reading the file and reloading would make a newer file, not a lost one.
+      await page.goto(shared.server.url);
+      await reachWorldMap(page, shape);
+      await savesStored(page);
       const saved = await readFile(page);
       assert.ok(saved, 'the game saved its progress');
       await savesStored(page);

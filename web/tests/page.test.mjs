@@ -52,7 +52,19 @@ function holdSoundUntilAGesture(page) {
   });
 }
 
-test('phone: the canvas has the display\'s pixels; the first tap starts the sound and takes the whole screen', async () => {
+// A phone's browser lets a full-screen page keep the screen turned; headless chromium has no
+// screen to turn, so the page's asks are noted instead.
+function noteOrientationLocks(page) {
+  return page.addInitScript(() => {
+    window.orientationLocks = [];
+    screen.orientation.lock = (orientation) => {
+      window.orientationLocks.push([orientation, !!document.fullscreenElement]);
+      return Promise.resolve();
+    };
+  });
+}
+
+test('phone: the canvas has the display\'s pixels; the first tap starts the sound, takes the whole screen and keeps it landscape', async () => {
   await withGame('phone', 'phone_first_touch', async (page) => {
     const { viewport: { width, height }, deviceScaleFactor } = SHAPES.phone;
     await reachStart(page);
@@ -65,7 +77,9 @@ test('phone: the canvas has the display\'s pixels; the first tap starts the soun
     await page.touchscreen.tap(width / 2, height - 10);
     await page.waitForTimeout(300);
     assert.deepEqual(await state(), ['running', true], 'sound and full screen after the first tap');
-  }, holdSoundUntilAGesture);
+    assert.deepEqual(await inPage(page, () => window.orientationLocks), [['landscape', true]],
+      'once in full screen, the screen is kept landscape');
+  }, (page) => Promise.all([holdSoundUntilAGesture(page), noteOrientationLocks(page)]));
 });
 
 test('phone: a second finger does not press, and a finger that slides off a button does not press it', async () => {
