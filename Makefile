@@ -86,7 +86,8 @@ webtest: web
 	@cd web/tests && WEB_SITE=$(abspath $(WEB_DIR))/site node --test
 
 webbench: export NODE_PATH = /usr/share/nodejs
-webbench: web build
+webbench: web
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target screen_walk_bench feeding_bench runner_bench
 	@cmake --build $(WEB_DIR) -j $(JOBS) --target bench_site
 	@cd web/tests && npm ci --no-audit --no-fund --silent
 	@cd web/tests && WEB_SITE=$(abspath $(WEB_DIR))/site NATIVE_BUILD=$(abspath $(BUILD_DIR)) node bench.mjs
