@@ -35,6 +35,18 @@ async function assertPackagesSliced(page, what) {
   assert.ok(report.packageSlices > 0, `${what}: the packages were taken apart on the loop`);
 }
 
+// The save file once the runner has counted a game, read as the game wrote it.
+async function runnerCounted(page, timeout = 45000) {
+  const start = Date.now();
+  for (;;) {
+    const text = await readFile(page);
+    const saved = text ? JSON.parse(text) : {};
+    if (Number(saved.totGamesHidratacion) >= 1) return saved;
+    if (Date.now() - start > timeout) throw new Error(`the run did not end within ${timeout} ms: ${text}`);
+    await page.waitForTimeout(250);
+  }
+}
+
 for (const shape of Object.keys(SHAPES)) {
   test(`${shape}: loading, start screen, world map, both games, saving, offline`, async () => {
     const { width, height } = SHAPES[shape].viewport;
@@ -68,17 +80,18 @@ for (const shape of Object.keys(SHAPES)) {
       assert.ok(highest < standing.y - 5, `the puma rose (${standing.y} -> ${highest})`);
       await assertPackagesSliced(page, `${shape}, runner`);
 
-      // Away from the run first: a run that ends by itself writes its score, and a write between
-      // reading the file and reloading would make a newer file, not a lost one.
+      // The run ends by itself (the puma falls or the clock runs out) and keeps its score as the
+      // best; then away from it, so that nothing writes between reading the file and reloading.
+      const saved = await runnerCounted(page);
+      assert.ok(saved.scoreHidratacion > 0, `the run's points are the best score (${JSON.stringify(saved)})`);
       await page.goto(shared.server.url);
       await reachWorldMap(page, shape);
       await savesStored(page);
-      const saved = await readFile(page);
-      assert.ok(saved, 'the game saved its progress');
-      await savesStored(page);
+      const file = await readFile(page);
       await page.reload();
       await reachStart(page);
-      assert.equal(await readFile(page), saved, 'the save file survived the reload');
+      assert.equal(await readFile(page), file, 'the save file survived the reload');
+      assert.equal(JSON.parse(file).scoreHidratacion, saved.scoreHidratacion, 'and the best score with it');
 
       await stopServer(shared.server);
       shared.server = null;
