@@ -2,6 +2,7 @@
 // and a reduction of them would: ARGB8888 with straight alpha, each colour in its own channel.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
 #include <thread>
 
