@@ -118,6 +118,12 @@ function writeSaves(done) {
   }
 }
 
+// The canvas keeps what was drawn after each present, so that a frame draws only what changed
+// straight onto it instead of copying a whole kept frame over every time.
+Module.preRun.push(function () {
+  EGL.contextAttributes.preserveDrawingBuffer = true;
+});
+
 Module.preRun.push(function () {
   FS.mkdir(saves.folder);
   addRunDependency('saves');
