@@ -208,6 +208,14 @@ class InstalledGame : public testing::Test {
   static fs::path home() { return *root_ / "home"; }
   static fs::path desktopFile() { return prefix() / "share/applications" / (std::string(APP_ID) + ".desktop"); }
   static fs::path metainfoFile() { return prefix() / "share/metainfo" / (std::string(APP_ID) + ".metainfo.xml"); }
+  // The installed game started with a home of its own, silent, on the given video driver.
+  static Process startGame(std::map<std::string, std::string> env) {
+    env.insert({{"SDL_AUDIODRIVER", "dummy"},
+                {"HOME", home().string()},
+                {"XDG_DATA_HOME", (home() / ".local/share").string()},
+                {"ASAN_OPTIONS", "detect_leaks=0"}});
+    return Process({(prefix() / "games/aventura").string()}, env, home());
+  }
 
   static testsupport::ScratchFolder* root_;
   static Outcome install_;
@@ -300,13 +308,7 @@ TEST_F(InstalledGame, DebiansPackageCheckerAcceptsTheDeb) {
 TEST_F(InstalledGame, StartsFromThePrefixToTheStartScreen) {
   fs::create_directories(home());
   const auto before = snapshot(prefix());
-  Process game({(prefix() / "games/aventura").string()},
-               {{"SDL_VIDEODRIVER", "offscreen"},
-                {"SDL_AUDIODRIVER", "dummy"},
-                {"HOME", home().string()},
-                {"XDG_DATA_HOME", (home() / ".local/share").string()},
-                {"ASAN_OPTIONS", "detect_leaks=0"}},
-               home());
+  Process game = startGame({{"SDL_VIDEODRIVER", "offscreen"}});
   ASSERT_TRUE(game.started());
   const bool reached = game.waitForText(kStartScreenLine, kStartDeadline);
   game.finish(SIGTERM);
@@ -323,14 +325,7 @@ TEST_F(InstalledGame, EndsWhenItsDisplayServerGoesAway) {
   ASSERT_TRUE(server.waitFor([](const std::string& output) { return !numberLine(output).empty(); }, kStartDeadline))
       << server.output();
   fs::create_directories(home());
-  Process game({(prefix() / "games/aventura").string()},
-               {{"DISPLAY", ":" + numberLine(server.output())},
-                {"SDL_VIDEODRIVER", "x11"},
-                {"SDL_AUDIODRIVER", "dummy"},
-                {"HOME", home().string()},
-                {"XDG_DATA_HOME", (home() / ".local/share").string()},
-                {"ASAN_OPTIONS", "detect_leaks=0"}},
-               home());
+  Process game = startGame({{"DISPLAY", ":" + numberLine(server.output())}, {"SDL_VIDEODRIVER", "x11"}});
   ASSERT_TRUE(game.started());
   ASSERT_TRUE(game.waitForText(kStartScreenLine, kStartDeadline)) << game.output();
   server.finish(SIGTERM);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "runtime/Random.h"
 #include "runtime/Shape.h"
 #include "support/DebugLines.h"
+#include "support/SamePixels.h"
 
 namespace {
 
@@ -220,17 +220,6 @@ testpkg::Bytes pictureOnly(const std::string& package) {
       {{"p.png", testpkg::pngBytes(16)}});
 }
 
-bool samePixels(const SDL_Surface& a, const SDL_Surface& b) {
-  if (a.w != b.w || a.h != b.h || a.format->format != b.format->format) return false;
-  for (int y = 0; y < a.h; ++y) {
-    if (std::memcmp(static_cast<const Uint8*>(a.pixels) + y * a.pitch, static_cast<const Uint8*>(b.pixels) + y * b.pitch,
-                    static_cast<std::size_t>(a.w) * 4) != 0) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // A screen of one package lets the small pictures of the others (but "app_assets") go; a screen
 // of a package whose pictures went has them decoded again off the loop before it is shown.
 TEST_F(AssetManagerTest, PreparingForAPackageRestsTheOthersPicturesAndWakesItsOwnOffTheLoop) {
@@ -259,7 +248,7 @@ TEST_F(AssetManagerTest, PreparingForAPackageRestsTheOthersPicturesAndWakesItsOw
   EXPECT_FALSE(ready) << "they decode on a worker";
   ASSERT_TRUE(testpkg::tickUntil(clock, loop, [&] { return ready; }));
   EXPECT_FALSE(one->resting());
-  EXPECT_TRUE(samePixels(*one->pixels(), *original));
+  EXPECT_TRUE(testsupport::samePixels(*one->pixels(), *original));
   EXPECT_TRUE(two->resting());
   EXPECT_EQ(rt::Picture::decodesOnDemand(), loopDecodes);
 

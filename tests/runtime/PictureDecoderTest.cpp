@@ -2,7 +2,6 @@
 // and a reduction of them would: ARGB8888 with straight alpha, each colour in its own channel.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <optional>
 #include <thread>
 
@@ -12,6 +11,7 @@
 #include "runtime/PictureDecoder.h"
 #include "runtime/Resample.h"
 #include "support/PngBytes.h"
+#include "support/SamePixels.h"
 
 namespace {
 
@@ -25,17 +25,6 @@ rt::SurfacePtr colourful(Uint32 format) {
     }
   }
   return rt::SurfacePtr(SDL_ConvertSurfaceFormat(argb.get(), format, 0));
-}
-
-bool samePixels(const SDL_Surface& a, const SDL_Surface& b) {
-  if (a.w != b.w || a.h != b.h || a.format->format != b.format->format) return false;
-  for (int y = 0; y < a.h; ++y) {
-    if (std::memcmp(static_cast<const Uint8*>(a.pixels) + y * a.pitch, static_cast<const Uint8*>(b.pixels) + y * b.pitch,
-                    static_cast<std::size_t>(a.w) * 4) != 0) {
-      return false;
-    }
-  }
-  return true;
 }
 
 TEST(PictureDecoderTest, GivesThePixelsADecodeOnTheLoopAndItsReductionWould) {
@@ -70,7 +59,7 @@ TEST(PictureDecoderTest, GivesThePixelsADecodeOnTheLoopAndItsReductionWould) {
     }
 
     ASSERT_TRUE(got && got->pixels);
-    EXPECT_TRUE(samePixels(*got->pixels, *expected));
+    EXPECT_TRUE(testsupport::samePixels(*got->pixels, *expected));
     ASSERT_TRUE(got->pressCells);
     EXPECT_EQ(got->pressCells->cells, picture->pressCellsFrom(*onTheLoop).cells);
   }
